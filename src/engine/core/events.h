@@ -1,0 +1,33 @@
+// EventStream: JSON lines, one object per observable thing the game did.
+// Each object gets "frame" and "time" from the stamp source before it reaches the sinks.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pounce {
+
+class EventStream {
+ public:
+  using Sink = std::function<void(const std::string& line)>;
+  struct Stamp {
+    long long frame = 0;
+    double time = 0.0;  ///< game time in seconds
+  };
+
+  /// Writes the object as one line to every sink, with "frame" and "time" first.
+  void emit(const nlohmann::json& event);
+  void addSink(Sink sink) { sinks_.push_back(std::move(sink)); }
+  void clearSinks() { sinks_.clear(); }
+  void setStampSource(std::function<Stamp()> source) { stamp_ = std::move(source); }
+  [[nodiscard]] bool hasSinks() const noexcept { return !sinks_.empty(); }
+
+ private:
+  std::vector<Sink> sinks_;
+  std::function<Stamp()> stamp_;
+};
+
+}  // namespace pounce

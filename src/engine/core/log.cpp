@@ -1,0 +1,53 @@
+#include "engine/core/log.h"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <string>
+
+namespace pounce::log {
+namespace {
+
+struct State {
+  Listener listener;
+  bool console = true;
+  std::shared_ptr<spdlog::logger> logger;
+};
+
+State& state() {
+  static State s = [] {
+    State st;
+    st.logger = spdlog::stderr_color_mt("pounce");
+    st.logger->set_pattern("%^%l%$ %v");
+    return st;
+  }();
+  return s;
+}
+
+}  // namespace
+
+void write(Level level, std::string_view text) {
+  State& s = state();
+  if (s.console) {
+    switch (level) {
+      case Level::Info: s.logger->info("{}", text); break;
+      case Level::Warning: s.logger->warn("{}", text); break;
+      case Level::Error: s.logger->error("{}", text); break;
+    }
+  }
+  if (s.listener) s.listener(level, text);
+}
+
+void setListener(Listener listener) { state().listener = std::move(listener); }
+void setConsole(bool enabled) { state().console = enabled; }
+
+std::string_view levelName(Level level) noexcept {
+  switch (level) {
+    case Level::Info: return "info";
+    case Level::Warning: return "warning";
+    case Level::Error: return "error";
+  }
+  return "info";
+}
+
+}  // namespace pounce::log

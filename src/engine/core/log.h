@@ -1,0 +1,29 @@
+// Log: one place for information, warning and error lines.
+// Engine lines follow "subsystem: [object path] what happened; what happens now".
+// Game lines are written verbatim (their texts are part of the game's contract).
+// Every line goes to spdlog and to the listener, which mirrors it into the event stream.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace pounce::log {
+
+enum class Level { Info, Warning, Error };
+
+/// Receives every line after it is written; one listener at a time (the engine's event stream).
+using Listener = std::function<void(Level, std::string_view text)>;
+
+void write(Level level, std::string_view text);
+inline void info(std::string_view text) { write(Level::Info, text); }
+inline void warning(std::string_view text) { write(Level::Warning, text); }
+inline void error(std::string_view text) { write(Level::Error, text); }
+
+/// Installs the listener; pass an empty function to remove it.
+void setListener(Listener listener);
+/// When false, lines reach only the listener (headless runs keep stdout for events).
+void setConsole(bool enabled);
+
+[[nodiscard]] std::string_view levelName(Level level) noexcept;
+
+}  // namespace pounce::log

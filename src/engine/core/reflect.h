@@ -1,0 +1,240 @@
+// Reflection: each component (and each plain record it holds) lists its scene fields and
+// by-name methods once, in a static reflect(Reflector<T>&). Scene loading, `pounce check`,
+// delayed calls, animation events, button wiring and scripted calls all read that one table.
+//
+//   void Dog::reflect(Reflector<Dog>& r) {
+//     r.field("speed", &Dog::speed).range(0, 100).method("SetSpeed", &Dog::SetSpeed);
+//   }
+#pragma once
+
+#include "engine/core/field_types.h"
+#include "engine/core/value.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace pounce {
+
+class Component;
+
+struct FieldInfo {
+  std::string name;
+  std::string typeName;  ///< what the data must hold, for error messages ("a number", "a node path"...)
+  /// Assigns from data; `object` points at the reflected object (a Component* for components).
+  std::function<void(void* object, const nlohmann::json&, FieldContext&)> assign;
+  std::optional<std::pair<double, double>> range;
+};
+
+struct MethodInfo {
+  std::string name;
+  std::string argKind;  ///< "" for none, else "number", "bool" or "text"
+  /// Calls the method on the component; returns an error text, empty on success.
+  std::function<std::string(Component&, const Value&)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  bool isComponent = false;
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+
+  [[nodiscard]] const FieldInfo* field(std::string_view n) const noexcept;
+  [[nodiscard]] const MethodInfo* method(std::string_view n) const noexcept;
+  /// "a, b, c": the valid names, for error messages.
+  [[nodiscard]] std::string fieldNames() const;
+  [[nodiscard]] std::string methodNames() const;
+};
+
+template <class T>
+const TypeInfo& typeInfoOf();
+
+namespace detail {
+
+template <class A>
+struct ArgTraits {
+  static_assert(sizeof(A) == 0, "by-name methods take a number, a bool or a text");
+};
+template <>
+struct ArgTraits<bool> {
+  static constexpr const char* kind = "bool";
+  static std::optional<bool> from(const Value& v) {
+    if (auto* b = std::get_if<bool>(&v)) return *b;
+    return std::nullopt;
+  }
+};
+template <class N>
+  requires std::is_arithmetic_v<N> && (!std::is_same_v<N, bool>)
+struct ArgTraits<N> {
+  static constexpr const char* kind = "number";
+  static std::optional<N> from(const Value& v) {
+    if (auto* d = std::get_if<double>(&v)) return static_cast<N>(*d);
+    return std::nullopt;
+  }
+};
+template <>
+struct ArgTraits<std::string> {
+  static constexpr const char* kind = "text";
+  static std::optional<std::string> from(const Value& v) {
+    if (auto* s = std::get_if<std::string>(&v)) return *s;
+    return std::nullopt;
+  }
+};
+
+std::string wrongArgument(std::string_view type, std::string_view method, std::string_view expected,
+                          const Value& found);
+void startReflectedRoutine(Component& owner, Routine routine);
+
+}  // namespace detail
+
+template <class T>
+class Reflector {
+ public:
+  explicit Reflector(TypeInfo& info) : info_(info) {}
+
+  /// A scene field backed by a member.
+  template <class M>
+  Reflector& field(std::string_view name, M T::*member) {
+    FieldInfo f;
+    f.name = name;
+    f.typeName = FieldTraits<M>::expected();
+    f.assign = [member](void* object, const nlohmann::json& data, FieldContext& ctx) {
+      FieldTraits<M>::assign(cast(object)->*member, data, ctx);
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+  /// Limits the last field's numbers to lo..hi; values outside are reported at load.
+  Reflector& range(double lo, double hi) {
+    FieldInfo& f = info_.fields.back();
+    f.range = std::make_pair(lo, hi);
+    auto inner = f.assign;
+    f.assign = [inner, lo, hi](void* object, const nlohmann::json& data, FieldContext& ctx) {
+      if (data.is_number() && (data.get<double>() < lo || data.get<double>() > hi)) {
+        ctx.error(fmt::format("a number from {} to {}", lo, hi), data.dump());
+        return;
+      }
+      inner(object, data, ctx);
+    };
+    return *this;
+  }
+
+  /// A by-name method with no argument. A method returning a Routine starts it on the
+  /// component when called by name.
+  template <class R>
+  Reflector& method(std::string_view name, R (T::*fn)()) {
+    static_assert(std::is_base_of_v<Component, T>, "only components have by-name methods");
+    MethodInfo m;
+    m.name = name;
+    m.call = [fn, n = std::string(name)](Component& c, const Value& v) -> std::string {
+      if (v.index() != 0) return detail::wrongArgument(T::TypeName, n, "no argument", v);
+      if constexpr (std::is_void_v<R>) {
+        (static_cast<T&>(c).*fn)();
+      } else {
+        finish(c, (static_cast<T&>(c).*fn)());
+      }
+      return {};
+    };
+    info_.methods.push_back(std::move(m));
+    return *this;
+  }
+  /// A by-name method with one argument: a number, a bool or a text.
+  template <class R, class A>
+  Reflector& method(std::string_view name, R (T::*fn)(A)) {
+    static_assert(std::is_base_of_v<Component, T>, "only components have by-name methods");
+    using Arg = std::remove_cvref_t<A>;
+    MethodInfo m;
+    m.name = name;
+    m.argKind = detail::ArgTraits<Arg>::kind;
+    m.call = [fn, n = std::string(name)](Component& c, const Value& v) -> std::string {
+      auto arg = detail::ArgTraits<Arg>::from(v);
+      if (!arg) return detail::wrongArgument(T::TypeName, n, detail::ArgTraits<Arg>::kind, v);
+      if constexpr (std::is_void_v<R>) {
+        (static_cast<T&>(c).*fn)(*arg);
+      } else {
+        finish(c, (static_cast<T&>(c).*fn)(*arg));
+      }
+      return {};
+    };
+    info_.methods.push_back(std::move(m));
+    return *this;
+  }
+
+  /// A by-name setter for a property: `call GameManager.sound false` and settings switches.
+  template <class V>
+  Reflector& property(std::string_view name, void (T::*setter)(V)) {
+    return method(name, setter);
+  }
+
+  /// Takes over the fields and methods of a reflected base class.
+  template <class Base>
+  Reflector& inherit() {
+    static_assert(std::is_base_of_v<Base, T>);
+    const TypeInfo& base = typeInfoOf<Base>();
+    info_.fields.insert(info_.fields.end(), base.fields.begin(), base.fields.end());
+    info_.methods.insert(info_.methods.end(), base.methods.begin(), base.methods.end());
+    return *this;
+  }
+
+ private:
+  static T* cast(void* object) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      return static_cast<T*>(static_cast<Component*>(object));
+    } else {
+      return static_cast<T*>(object);
+    }
+  }
+  // A routine returned by a by-name method runs on the component; other results are dropped.
+  template <class R>
+  static void finish(Component& c, R&& result) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<R>, Routine>) {
+      detail::startReflectedRoutine(c, std::move(result));
+    }
+  }
+
+  TypeInfo& info_;
+};
+
+/// The reflected type of T, built once from T::reflect.
+template <class T>
+const TypeInfo& typeInfoOf() {
+  static const TypeInfo info = [] {
+    TypeInfo i;
+    i.name = std::string(T::TypeName);
+    i.isComponent = std::is_base_of_v<Component, T>;
+    Reflector<T> r(i);
+    T::reflect(r);
+    return i;
+  }();
+  return info;
+}
+
+/// Records (plain structs with TypeName and reflect) are assigned from JSON objects.
+template <class T>
+  requires requires(Reflector<T>& r) {
+    T::TypeName;
+    T::reflect(r);
+  } && (!std::is_base_of_v<Component, T>)
+struct FieldTraits<T> {
+  static std::string expected() { return "an object (" + std::string(T::TypeName) + ")"; }
+  static void assign(T& out, const nlohmann::json& data, FieldContext& ctx) {
+    if (!data.is_object()) return ctx.error(expected(), describeJson(data));
+    const TypeInfo& info = typeInfoOf<T>();
+    for (auto it = data.begin(); it != data.end(); ++it) {
+      const FieldInfo* f = info.field(it.key());
+      ctx.push(it.key());
+      if (!f) {
+        ctx.error("one of the fields of " + info.name + ": " + info.fieldNames(),
+                  "\"" + it.key() + "\"");
+      } else {
+        f->assign(&out, it.value(), ctx);
+      }
+      ctx.pop();
+    }
+  }
+};
+
+}  // namespace pounce

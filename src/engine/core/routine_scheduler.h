@@ -1,0 +1,58 @@
+// RoutineScheduler: keeps the running routines of one scene and resumes them at their frame phase.
+#pragma once
+
+#include "engine/core/routine.h"
+
+#include <memory>
+#include <vector>
+
+namespace pounce {
+
+class Component;
+
+struct RoutineEntry {
+  RoutineScheduler* scheduler = nullptr;
+  Routine::Handle top;                 ///< owns the whole chain of nested routines
+  std::coroutine_handle<> resumePoint; ///< the innermost routine, suspended on a wait
+  WaitKind wait = WaitKind::None;
+  double resumeAt = 0.0;
+  long long waitFrame = 0;             ///< frame in which the wait began
+  Component* owner = nullptr;
+  bool stopped = false;
+};
+
+class RoutineScheduler {
+ public:
+  RoutineScheduler() = default;
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+  ~RoutineScheduler();
+
+  /// Runs the routine at once up to its first wait and keeps it if it has not finished.
+  void start(Component& owner, Routine routine);
+  /// Ends every routine the owner started; safe to call from inside one of them.
+  void stopAll(const Component& owner);
+  /// Resumes routines whose seconds have passed or that wait for the next frame.
+  void resumeTimed(double now, long long frame);
+  /// Resumes routines waiting for the end of the frame.
+  void resumeEndOfFrame(long long frame);
+
+  [[nodiscard]] double now() const noexcept { return now_; }
+  [[nodiscard]] long long frame() const noexcept { return frame_; }
+  void setClock(double now, long long frame) noexcept {
+    now_ = now;
+    frame_ = frame;
+  }
+  [[nodiscard]] std::size_t count() const noexcept { return entries_.size(); }
+
+ private:
+  void resume(RoutineEntry& e);
+  void removeFinished();
+
+  std::vector<std::unique_ptr<RoutineEntry>> entries_;
+  double now_ = 0.0;
+  long long frame_ = 0;
+  int depth_ = 0;  // resumption depth; removal waits until no routine is running
+};
+
+}  // namespace pounce

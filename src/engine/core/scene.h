@@ -1,0 +1,101 @@
+// Scene: the tree of nodes of one loaded scene, and the driver of its components' lifecycle.
+// Tree changes asked for during a frame (destroying nodes) are applied at the frame's end.
+#pragma once
+
+#include "engine/core/node.h"
+#include "engine/core/routine_scheduler.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace pounce {
+
+class Services;
+struct MethodInfo;
+
+class Scene {
+ public:
+  explicit Scene(Services& services);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  [[nodiscard]] Services& services() const noexcept { return *services_; }
+  /// A new active node under `parent` (the scene root when nullptr).
+  Node& createNode(std::string name, Node* parent = nullptr);
+  [[nodiscard]] const std::vector<std::unique_ptr<Node>>& roots() const noexcept { return roots_; }
+  /// The node at "/A/B" (a leading slash is optional), or nullptr.
+  [[nodiscard]] Node* find(std::string_view path) const;
+  /// The first component of that registered type name whose node is active and which is enabled.
+  [[nodiscard]] Component* findComponent(std::string_view typeName) const;
+  template <class T>
+  [[nodiscard]] T* findComponent() const {
+    for (Component* c : components_) {
+      if (auto* t = dynamic_cast<T*>(c); t && c->alive() && c->isActiveAndEnabled()) return t;
+    }
+    return nullptr;
+  }
+  /// Every live component, in creation order.
+  [[nodiscard]] const std::vector<Component*>& components() const noexcept { return components_; }
+
+  /// Removes the node with its subtree at the end of this frame, or once `delaySeconds` passed.
+  void destroy(Node& node, double delaySeconds = 0.0);
+  /// Removes one component at the end of this frame.
+  void destroy(Component& component);
+
+  // Frame phases, called by the frame loop in the documented order.
+  /// Wakes every component on an active node; from now on new components wake when added.
+  void wake();
+  [[nodiscard]] bool awake() const noexcept { return live_; }
+  void runStarts();
+  void runFixedUpdates();
+  void runUpdates();
+  void runLateUpdates();
+  /// Delayed calls and delayed destroys that are due at game time `now`.
+  void runDue(double now);
+  /// Removes what was destroyed during the frame.
+  void removeDestroyed();
+  void broadcastQuit();
+  void broadcastPause(bool paused);
+
+  [[nodiscard]] RoutineScheduler& routines() noexcept { return routines_; }
+  /// Schedules a by-name method of `owner` at game time `due`.
+  void scheduleCall(Component& owner, const MethodInfo& method, double due);
+  [[nodiscard]] std::size_t pendingCalls() const noexcept { return calls_.size(); }
+
+ private:
+  friend class Node;
+  friend class Component;
+  struct DelayedCall {
+    Component* owner;
+    const MethodInfo* method;
+    double due;
+    unsigned long long order;
+  };
+  struct DelayedDestroy {
+    Ref<Node> node;
+    double due;
+  };
+
+  void adopt(Component& component);
+  void enableComponent(Component& c);
+  void disableComponent(Component& c);
+  void release(Node& node);
+  void forget(Component& component);
+  void destroyAll();
+
+  Services* services_;
+  std::vector<std::unique_ptr<Node>> roots_;
+  std::vector<Component*> components_;
+  std::vector<Ref<Node>> doomedNodes_;
+  std::vector<Ref<Component>> doomedComponents_;
+  std::vector<DelayedCall> calls_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  unsigned long long callOrder_ = 0;
+  RoutineScheduler routines_;
+  bool live_ = false;
+  bool dirty_ = false;  // components were forgotten; compact the list at frame end
+};
+
+}  // namespace pounce

@@ -1,0 +1,18 @@
+// Time: frame time, game time and the time scale, as the frame loop advances them.
+#pragma once
+
+namespace pounce {
+
+struct Time {
+  double deltaTime = 0.0;          ///< game seconds of this frame (fixed step length inside fixed updates)
+  double unscaledDeltaTime = 0.0;  ///< real seconds of this frame
+  double time = 0.0;               ///< game seconds since the scene set started
+  double unscaledTime = 0.0;       ///< real seconds since start
+  double timeScale = 1.0;          ///< 0 pauses game time; 1 is normal speed
+  double fixedDeltaTime = 0.02;    ///< game seconds per fixed step (50 per second)
+  double fixedTime = 0.0;          ///< game time of the latest fixed step
+  long long frameCount = 0;        ///< frames begun so far, starting at 1 for the first frame
+  bool inFixedStep = false;        ///< true while fixed updates and the physics step run
+};
+
+}  // namespace pounce
