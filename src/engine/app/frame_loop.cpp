@@ -1,0 +1,110 @@
+#include "engine/app/frame_loop.h"
+
+#include "engine/core/log.h"
+
+#include <fmt/format.h>
+
+namespace pounce {
+
+FrameLoop::FrameLoop(SceneBuilder builder) : builder_(std::move(builder)) {
+  services_.events.setStampSource([this] {
+    return EventStream::Stamp{services_.time.frameCount, services_.time.time};
+  });
+}
+
+FrameLoop::~FrameLoop() {
+  if (scene_) {
+    for (System* s : systems_) s->sceneUnloading(*scene_);
+  }
+  scene_.reset();
+}
+
+bool FrameLoop::replaceScene(int index) {
+  if (scene_) {
+    for (System* s : systems_) s->sceneUnloading(*scene_);
+    scene_.reset();
+  }
+  auto next = std::make_unique<Scene>(services_);
+  if (!builder_(*next, index)) return false;
+  scene_ = std::move(next);
+  scene_->wake();
+  for (System* s : systems_) s->sceneLoaded(*scene_);
+  return true;
+}
+
+bool FrameLoop::load(int index) { return replaceScene(index); }
+
+void FrameLoop::frame(double realSeconds) {
+  Time& t = services_.time;
+  t.frameCount += 1;
+  t.unscaledDeltaTime = realSeconds;
+  t.unscaledTime += realSeconds;
+  t.deltaTime = realSeconds * t.timeScale;
+  t.time += t.deltaTime;
+
+  // 1. Input.
+  if (scene_) {
+    for (System* s : systems_) s->beginFrame(*scene_);
+  }
+  // 2. A scene load asked for during the previous frame.
+  if (auto index = services_.scenes.take()) {
+    if (!replaceScene(*index)) {
+      log::error(fmt::format("app: scene {} could not be built; the game stops here", *index));
+      scene_.reset();
+    }
+  }
+  if (!scene_) return;
+  Scene& scene = *scene_;
+  // 3. Starts.
+  scene.runStarts();
+  // 4. Fixed steps, with game time read as the step's time.
+  fixedAccumulator_ += t.deltaTime;
+  const double frameDelta = t.deltaTime;
+  const double frameTime = t.time;
+  int steps = 0;
+  while (fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime && steps < maxFixedStepsPerFrame) {
+    fixedAccumulator_ -= t.fixedDeltaTime;
+    ++steps;
+    t.inFixedStep = true;
+    t.deltaTime = t.fixedDeltaTime;
+    t.fixedTime += t.fixedDeltaTime;
+    scene.runFixedUpdates();
+    for (System* s : systems_) s->fixedStep(scene, t.fixedDeltaTime);
+    t.inFixedStep = false;
+  }
+  if (steps == maxFixedStepsPerFrame) fixedAccumulator_ = 0.0;
+  t.deltaTime = frameDelta;
+  t.time = frameTime;
+  // 5. Updates.
+  scene.runUpdates();
+  // 6. Routines and delayed calls that are due.
+  scene.routines().resumeTimed(t.time, t.frameCount);
+  scene.runDue(t.time);
+  // 7. Tweens, then animators.
+  for (System* s : systems_) s->animate(scene, t.deltaTime);
+  // 8. Late updates.
+  scene.runLateUpdates();
+  // 9. Render.
+  for (System* s : systems_) s->render(scene);
+  // 10. End of frame.
+  endFrame(t.deltaTime);
+}
+
+void FrameLoop::endFrame(double dt) {
+  Scene& scene = *scene_;
+  scene.routines().resumeEndOfFrame(services_.time.frameCount);
+  scene.removeDestroyed();
+  for (System* s : systems_) s->endFrame(scene, dt);
+}
+
+void FrameLoop::quit() {
+  if (!scene_) return;
+  scene_->broadcastQuit();
+  endFrame(0.0);
+}
+
+void FrameLoop::pause(bool paused) {
+  if (scene_) scene_->broadcastPause(paused);
+}
+
+}  // namespace pounce
