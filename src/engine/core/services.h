@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/events.h"
+#include "engine/core/input.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 
@@ -26,6 +27,7 @@ class SceneRequests {
 class Services {
  public:
   Time time;
+  Input input;
   EventStream events;
   Random random;
   SceneRequests scenes;
