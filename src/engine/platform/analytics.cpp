@@ -1,0 +1,44 @@
+#include "engine/platform/analytics.h"
+
+#include "engine/core/log.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace pounce {
+
+JsonLinesCollector::JsonLinesCollector(const std::filesystem::path& file)
+    : out_(file, std::ios::app) {
+  if (!out_) {
+    log::warning("analytics: [" + file.string() + "] cannot be opened for appending (" +
+                 std::strerror(errno) + "); events go to the event stream only");
+  }
+}
+
+void JsonLinesCollector::record(const nlohmann::json& event) {
+  if (out_) out_ << event.dump() << '\n' << std::flush;
+}
+
+AnalyticsSink::AnalyticsSink(EventStream& events, std::unique_ptr<AnalyticsCollector> collector)
+    : events_(events), collector_(std::move(collector)) {}
+
+void AnalyticsSink::gameStart(std::string_view level) {
+  report({{"event", "start"}, {"level", std::string(level)}});
+}
+
+void AnalyticsSink::gameFinish(bool completed, double score, std::string_view level) {
+  report({{"event", "finish"},
+          {"completed", completed},
+          {"score", score},
+          {"level", std::string(level)}});
+}
+
+void AnalyticsSink::report(nlohmann::json event) {
+  if (collector_) collector_->record(event);
+  nlohmann::json line = {{"type", "analytics"}};
+  line.update(event);
+  events_.emit(line);
+}
+
+}  // namespace pounce
