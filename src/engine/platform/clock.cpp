@@ -51,8 +51,8 @@ class IsoReader {
   }
   bool range(int value, int low, int high, const char* what) {
     if (value >= low && value <= high) return true;
-    return fail(std::string(what) + " " + std::to_string(value) + " is not " +
-                std::to_string(low) + "-" + std::to_string(high));
+    return fail(std::string(what) + " " + std::to_string(value) + " is not " + std::to_string(low) +
+                "-" + std::to_string(high));
   }
   bool expected(const char* what) {
     return fail("expected " + std::string(what) + " at character " + std::to_string(pos_ + 1));
@@ -73,7 +73,9 @@ class IsoReader {
   std::string error_;
 };
 
-bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool isLeap(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int daysIn(int year, int month) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -165,9 +167,9 @@ ParsedInstant parseIsoInstant(std::string_view text) {
     }
     seconds = timegm(&fields) - sign * (offsetHours * 3600 + offsetMinutes * 60);
   }
-  const auto instant = std::chrono::system_clock::from_time_t(seconds) +
-                       std::chrono::duration_cast<Clock::Instant::duration>(
-                           std::chrono::nanoseconds(nanos));
+  const auto instant =
+      std::chrono::system_clock::from_time_t(seconds) +
+      std::chrono::duration_cast<Clock::Instant::duration>(std::chrono::nanoseconds(nanos));
   return {instant, {}};
 }
 

@@ -27,7 +27,8 @@ class Clock {
 
  private:
   std::optional<Instant> pinned_;
-  double advanced_ = 0.0;  // seconds since the pin; summed as a double so many small steps do not drift
+  double advanced_ =
+      0.0;  // seconds since the pin; summed as a double so many small steps do not drift
 };
 
 struct ParsedInstant {

@@ -31,7 +31,8 @@ DataFolder resolveDataFolder(const std::optional<fs::path>& overrideDir) {
   std::error_code ec;
   const fs::path folder = fs::absolute(*chosen, ec).lexically_normal();
   const std::string where = "data folder: [" + folder.string() + "] ";
-  if (ec) return {*chosen, where + "cannot be resolved (" + ec.message() + "); pass --data-dir DIR"};
+  if (ec)
+    return {*chosen, where + "cannot be resolved (" + ec.message() + "); pass --data-dir DIR"};
 
   fs::create_directories(folder, ec);
   if (ec) {

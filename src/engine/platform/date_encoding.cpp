@@ -44,10 +44,13 @@ LocalDateTime localFromUtcTicks(std::int64_t utcTicks) {
   return {utcTicks + std::int64_t{offset} * kTicksPerSecond, offset};
 }
 
-LocalDateTime toLocal(Clock::Instant instant) { return localFromUtcTicks(utcTicksOf(instant)); }
+LocalDateTime toLocal(Clock::Instant instant) {
+  return localFromUtcTicks(utcTicksOf(instant));
+}
 
 std::int64_t encodeLocal(const LocalDateTime& local) {
-  const auto utc = static_cast<std::uint64_t>(std::clamp<std::int64_t>(local.utcTicks(), 0, kMaxTicks));
+  const auto utc =
+      static_cast<std::uint64_t>(std::clamp<std::int64_t>(local.utcTicks(), 0, kMaxTicks));
   return static_cast<std::int64_t>(utc | kKindLocal);
 }
 
@@ -65,7 +68,9 @@ double minutesBetween(const LocalDateTime& later, const LocalDateTime& earlier) 
   return static_cast<double>(later.ticks - earlier.ticks) / (60.0 * kTicksPerSecond);
 }
 
-std::string int64ToText(std::int64_t value) { return std::to_string(value); }
+std::string int64ToText(std::int64_t value) {
+  return std::to_string(value);
+}
 
 std::optional<std::int64_t> parseInt64(std::string_view text) {
   std::int64_t value = 0;
@@ -83,13 +88,14 @@ std::string formatIso(const LocalDateTime& local) {
   const std::int64_t second = inDay / kTicksPerSecond;
   const std::int64_t fraction = inDay % kTicksPerSecond;
 
-  std::string text = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", int(date.year()),
-                                 unsigned(date.month()), unsigned(date.day()), second / 3600,
-                                 second / 60 % 60, second % 60);
+  std::string text =
+      fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", int(date.year()), unsigned(date.month()),
+                  unsigned(date.day()), second / 3600, second / 60 % 60, second % 60);
   if (fraction != 0) text += fmt::format(".{:07}", fraction);
   const std::int32_t offset = local.offsetSeconds;
   const std::int32_t magnitude = offset < 0 ? -offset : offset;
-  text += fmt::format("{}{:02}:{:02}", offset < 0 ? '-' : '+', magnitude / 3600, magnitude / 60 % 60);
+  text +=
+      fmt::format("{}{:02}:{:02}", offset < 0 ? '-' : '+', magnitude / 3600, magnitude / 60 % 60);
   return text;
 }
 

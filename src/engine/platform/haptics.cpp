@@ -21,7 +21,9 @@ void Haptics::setMotor(std::unique_ptr<HapticMotor> motor) {
   motor_ = motor ? std::move(motor) : std::make_unique<SilentMotor>();
 }
 
-void Haptics::initialise() { motor_->initialise(); }
+void Haptics::initialise() {
+  motor_->initialise();
+}
 
 void Haptics::tick() {
   events_.emit({{"type", "haptic"}, {"kind", "tick"}});

@@ -24,8 +24,7 @@ struct Inspection {
 // A damage code means the file is not ours; any other failure (lock, permission, I/O) is
 // reported without touching the file, which may be perfectly good.
 Inspection fromCode(sqlite3* db, int code) {
-  return {sqlite::isDamage(code) ? Verdict::Damaged : Verdict::Failed,
-          sqlite::errorText(db, code)};
+  return {sqlite::isDamage(code) ? Verdict::Damaged : Verdict::Failed, sqlite::errorText(db, code)};
 }
 
 std::string oneLine(std::string text) {
@@ -91,8 +90,8 @@ Inspection checkShape(sqlite3* db) {
             "it holds " + std::to_string(tableCount) + " other tables and no settings table"};
   }
   if (!found.empty() && (found != "key, type, value" || !keyIsPrimary)) {
-    return {Verdict::Damaged,
-            "its settings table has columns (" + found + ") instead of (key primary key, type, value)"};
+    return {Verdict::Damaged, "its settings table has columns (" + found +
+                                  ") instead of (key primary key, type, value)"};
   }
   return {};
 }
@@ -150,8 +149,9 @@ Inspection SettingsFileOpener::openForUse(SettingsStore& store) const {
   }
   if (code != SQLITE_OK) return {Verdict::Failed, error};
 
-  code = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?, ?, ?)",
-                            -1, &store.upsert_, nullptr);
+  code =
+      sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?, ?, ?)",
+                         -1, &store.upsert_, nullptr);
   if (code != SQLITE_OK) return fromCode(db, code);
 
   sqlite::Statement rows(db, "SELECT key, type, value FROM settings");
@@ -182,8 +182,8 @@ void SettingsFileOpener::loadRow(SettingsStore& store, sqlite3_stmt* row) const 
     value = columnText(row, 2);
   }
   if (!value) {
-    log::warning(where() + "key \"" + oneLine(key) + "\" does not hold a valid \"" +
-                 oneLine(type) + "\" value; it reads as absent until it is set again");
+    log::warning(where() + "key \"" + oneLine(key) + "\" does not hold a valid \"" + oneLine(type) +
+                 "\" value; it reads as absent until it is set again");
     return;
   }
   store.values_.emplace(std::move(key), SettingsStore::Entry{std::move(*value), false});
@@ -194,7 +194,8 @@ bool SettingsFileOpener::moveAside(fs::path& aside, std::string& error) const {
   for (int n = 1;; ++n) {
     aside = withSuffix(file_, ".corrupt-" + std::to_string(n));
     bool taken = fs::exists(aside, ec);
-    for (const char* sidecar : kSidecars) taken = taken || fs::exists(withSuffix(aside, sidecar), ec);
+    for (const char* sidecar : kSidecars)
+      taken = taken || fs::exists(withSuffix(aside, sidecar), ec);
     if (!taken) break;
   }
   fs::rename(file_, aside, ec);
@@ -202,7 +203,8 @@ bool SettingsFileOpener::moveAside(fs::path& aside, std::string& error) const {
     error = "could not be moved aside to " + aside.string() + " (" + ec.message() + ")";
     return false;
   }
-  // The journal files belong to the bad file; left in place they would be replayed into the new one.
+  // The journal files belong to the bad file; left in place they would be replayed into the new
+  // one.
   for (const char* sidecar : kSidecars) {
     const fs::path from = withSuffix(file_, sidecar);
     if (!fs::exists(from, ec)) continue;
@@ -236,8 +238,8 @@ SettingsStore::OpenResult SettingsFileOpener::run() {
         return fail("is not a settings database (" + found.reason + ") and " + moveError +
                     "; settings cannot be kept until it is removed");
       }
-      log::warning(where() + "is not a settings database (" + found.reason +
-                   "); moved aside to " + aside.string() + ", starting from defaults");
+      log::warning(where() + "is not a settings database (" + found.reason + "); moved aside to " +
+                   aside.string() + ", starting from defaults");
       movedAside = aside;
     }
   }

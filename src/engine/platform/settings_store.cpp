@@ -55,10 +55,16 @@ std::string SettingsStore::getString(std::string_view key, std::string_view def)
   return s ? *s : std::string(def);
 }
 
-bool SettingsStore::hasKey(std::string_view key) const { return find(key) != nullptr; }
+bool SettingsStore::hasKey(std::string_view key) const {
+  return find(key) != nullptr;
+}
 
-void SettingsStore::setInt(std::string_view key, std::int32_t value) { set(key, value); }
-void SettingsStore::setFloat(std::string_view key, float value) { set(key, value); }
+void SettingsStore::setInt(std::string_view key, std::int32_t value) {
+  set(key, value);
+}
+void SettingsStore::setFloat(std::string_view key, float value) {
+  set(key, value);
+}
 void SettingsStore::setString(std::string_view key, std::string_view value) {
   set(key, std::string(value));
 }

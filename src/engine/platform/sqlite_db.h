@@ -29,10 +29,12 @@ class Statement {
   int prepareCode_ = SQLITE_MISUSE;
 };
 
-/// Runs SQL with no result rows. Returns the sqlite result code; `error` gets the message on failure.
+/// Runs SQL with no result rows. Returns the sqlite result code; `error` gets the message on
+/// failure.
 int exec(sqlite3* db, const char* sql, std::string* error = nullptr);
 
-/// True for the codes that mean "this file is not a usable database", as opposed to a lock or I/O trouble.
+/// True for the codes that mean "this file is not a usable database", as opposed to a lock or I/O
+/// trouble.
 [[nodiscard]] bool isDamage(int code) noexcept;
 
 /// The message of the latest failure on `db`, or the generic text of `code` when there is none.

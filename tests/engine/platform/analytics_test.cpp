@@ -27,7 +27,8 @@ struct StreamRecorder {
   std::vector<nlohmann::json> lines;
   StreamRecorder() {
     stream.setStampSource([] { return EventStream::Stamp{12, 0.2}; });
-    stream.addSink([this](const std::string& line) { lines.push_back(nlohmann::json::parse(line)); });
+    stream.addSink(
+        [this](const std::string& line) { lines.push_back(nlohmann::json::parse(line)); });
   }
 };
 
@@ -52,8 +53,11 @@ TEST(Analytics, StartAndFinishReachTheCollectorAndTheEventStream) {
   EXPECT_EQ(collected, (std::vector<nlohmann::json>{start, finish}));
 
   ASSERT_EQ(events.lines.size(), 2u);
-  EXPECT_EQ(events.lines[0], (nlohmann::json{{"frame", 12}, {"time", 0.2}, {"type", "analytics"},
-                                             {"event", "start"}, {"level", "1"}}));
+  EXPECT_EQ(events.lines[0], (nlohmann::json{{"frame", 12},
+                                             {"time", 0.2},
+                                             {"type", "analytics"},
+                                             {"event", "start"},
+                                             {"level", "1"}}));
   EXPECT_EQ(events.lines[1]["type"], "analytics");
   EXPECT_EQ(events.lines[1]["event"], "finish");
   EXPECT_EQ(events.lines[1]["completed"], true);

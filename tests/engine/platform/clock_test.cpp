@@ -77,7 +77,8 @@ TEST(Clock, BadIsoTimesSayWhatIsWrongAndWhere) {
       {"2026-12-23T11:00:00+1", "expected a two-digit offset hour at character 21"},
       {"2026-12-23T11:00:00+01:", "expected two-digit offset minutes at character 24"},
       {"2026-12-23T11:00:00+01:75", "offset minute 75 is not 0-59"},
-      {"2026-12-23T11:00:00 UTC", "expected 'Z', '+HH:MM' or '-HH:MM' after the time at character 20"},
+      {"2026-12-23T11:00:00 UTC",
+       "expected 'Z', '+HH:MM' or '-HH:MM' after the time at character 20"},
       {"2026-12-23T11:00:00Zjunk", "expected the end of the text at character 21"},
   };
   for (const auto& c : cases) {

@@ -56,7 +56,10 @@ TEST(DataFolder, FailuresNameTheFolder) {
   std::ofstream(dir / "taken") << "a file where the folder should be";
   const DataFolder blocked = resolveDataFolder(dir / "taken" / "pounce");
   EXPECT_FALSE(blocked);
-  EXPECT_EQ(blocked.error.rfind("data folder: [" + (dir / "taken" / "pounce").string() + "] cannot be created (", 0), 0u)
+  EXPECT_EQ(
+      blocked.error.rfind(
+          "data folder: [" + (dir / "taken" / "pounce").string() + "] cannot be created (", 0),
+      0u)
       << blocked.error;
   EXPECT_NE(blocked.error.find("pass --data-dir DIR"), std::string::npos);
 
@@ -69,7 +72,8 @@ TEST(DataFolder, FailuresNameTheFolder) {
   EnvOverride xdg("XDG_DATA_HOME", std::nullopt);
   const DataFolder nowhere = resolveDataFolder(std::nullopt);
   EXPECT_FALSE(nowhere);
-  EXPECT_EQ(nowhere.error, "data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR");
+  EXPECT_EQ(nowhere.error,
+            "data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR");
 }
 
 }  // namespace

@@ -73,8 +73,9 @@ TEST(DateEncoding, OffsetIsTheOneInForceAtEachInstant) {
   const std::optional<LocalDateTime> summerBack = decodeDate(encodeLocal(summer));
   ASSERT_TRUE(summerBack);
   EXPECT_EQ(*summerBack, summer);
-  EXPECT_EQ(static_cast<std::uint64_t>(encodeLocal(summer)) & kTicksMask,
-            static_cast<std::uint64_t>(utcTicksOf(*parseIsoInstant("2026-03-29T01:30:00Z").instant)));
+  EXPECT_EQ(
+      static_cast<std::uint64_t>(encodeLocal(summer)) & kTicksMask,
+      static_cast<std::uint64_t>(utcTicksOf(*parseIsoInstant("2026-03-29T01:30:00Z").instant)));
   // One real hour apart, two hours apart on the wall clock.
   EXPECT_EQ(minutesBetween(summer, winter), 120.0);
   EXPECT_EQ(summer.utcTicks() - winter.utcTicks(), 3600 * kTicksPerSecond);
@@ -87,12 +88,9 @@ TEST(DateEncoding, MinutesBetweenLocalTimes) {
     const char* then;
     double minutes;
   } cases[] = {
-      {"2026-12-23T11:58:00", 2.0},
-      {"2026-12-23T11:00:01", 59.0 + 59.0 / 60.0},
-      {"2026-12-22T12:00:00", 1440.0},
-      {"2026-12-16T12:00:00", 7.0 * 1440.0},
-      {"2026-12-23T12:05:00", -5.0},
-      {"2026-12-23T12:00:00", 0.0},
+      {"2026-12-23T11:58:00", 2.0},    {"2026-12-23T11:00:01", 59.0 + 59.0 / 60.0},
+      {"2026-12-22T12:00:00", 1440.0}, {"2026-12-16T12:00:00", 7.0 * 1440.0},
+      {"2026-12-23T12:05:00", -5.0},   {"2026-12-23T12:00:00", 0.0},
   };
   for (const auto& c : cases) {
     const std::optional<LocalDateTime> then = decodeDate(encodeLocal(localAt(c.then)));

@@ -65,7 +65,8 @@ const BadFile kBadFiles[] = {
      [](const fs::path& file) {
        {
          auto store = SettingsStore::open(file).store;
-         for (int i = 0; i < 400; ++i) store->setString("key" + std::to_string(i), std::string(200, 'v'));
+         for (int i = 0; i < 400; ++i)
+           store->setString("key" + std::to_string(i), std::string(200, 'v'));
          store->commit();
        }
        fs::resize_file(file, fs::file_size(file) / 2);
@@ -166,8 +167,9 @@ TEST(SettingsRecovery, FolderInPlaceOfTheFileIsAnErrorNamingIt) {
   fs::create_directory(dir / "settings.db");
   auto opened = SettingsStore::open(dir / "settings.db");
   EXPECT_FALSE(opened);
-  EXPECT_NE(opened.error.find("settings: [" + (dir / "settings.db").string() + "] is not a regular file"),
-            std::string::npos)
+  EXPECT_NE(
+      opened.error.find("settings: [" + (dir / "settings.db").string() + "] is not a regular file"),
+      std::string::npos)
       << opened.error;
 }
 
@@ -198,7 +200,8 @@ TEST(SettingsRecovery, KilledWriterLeavesTheLastCommitReadable) {
   std::int32_t reported = 0;
   std::int32_t value = 0;
   // Enough commits that the log is checkpointed into the file at least once.
-  while (reported < 1500 && ::read(pipeFds[0], &value, sizeof value) == sizeof value) reported = value;
+  while (reported < 1500 && ::read(pipeFds[0], &value, sizeof value) == sizeof value)
+    reported = value;
   ::kill(child, SIGKILL);
   int status = 0;
   ::waitpid(child, &status, 0);
