@@ -2,10 +2,9 @@
 
 namespace pounce {
 
-void EventStream::emit(const nlohmann::json& event) {
+void EventStream::emit(const nlohmann::ordered_json& event) {
   if (sinks_.empty()) return;
   Stamp s = stamp_ ? stamp_() : Stamp{};
-  // ordered_json keeps "frame" and "time" in front, which makes streams easy to read and diff.
   nlohmann::ordered_json line;
   line["frame"] = s.frame;
   line["time"] = s.time;

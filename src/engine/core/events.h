@@ -18,8 +18,9 @@ class EventStream {
     double time = 0.0;  ///< game time in seconds
   };
 
-  /// Writes the object as one line to every sink, with "frame" and "time" first.
-  void emit(const nlohmann::json& event);
+  /// Writes the object as one line to every sink, with "frame" and "time" first and the
+  /// rest in the order given.
+  void emit(const nlohmann::ordered_json& event);
   void addSink(Sink sink) { sinks_.push_back(std::move(sink)); }
   void clearSinks() { sinks_.clear(); }
   void setStampSource(std::function<Stamp()> source) { stamp_ = std::move(source); }

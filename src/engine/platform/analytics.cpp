@@ -34,10 +34,10 @@ void AnalyticsSink::gameFinish(bool completed, double score, std::string_view le
           {"level", std::string(level)}});
 }
 
-void AnalyticsSink::report(nlohmann::json event) {
-  if (collector_) collector_->record(event);
-  nlohmann::json line = {{"type", "analytics"}};
-  line.update(event);
+void AnalyticsSink::report(nlohmann::ordered_json event) {
+  if (collector_) collector_->record(nlohmann::json(event));
+  nlohmann::ordered_json line = {{"type", "analytics"}};
+  for (auto it = event.begin(); it != event.end(); ++it) line[it.key()] = it.value();
   events_.emit(line);
 }
 

@@ -47,7 +47,7 @@ class AnalyticsSink {
   void gameFinish(bool completed, double score, std::string_view level);
 
  private:
-  void report(nlohmann::json event);
+  void report(nlohmann::ordered_json event);
 
   EventStream& events_;
   std::unique_ptr<AnalyticsCollector> collector_;

@@ -1,0 +1,107 @@
+#include "engine/app/launch_options.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <charconv>
+#include <sstream>
+#include <vector>
+
+namespace pounce {
+namespace {
+
+std::optional<SafeAreaRect> parseSafeArea(const std::string& text) {
+  std::vector<float> v;
+  std::stringstream in(text);
+  std::string part;
+  while (std::getline(in, part, ',')) {
+    float f = 0;
+    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), f);
+    if (ec != std::errc() || end != part.data() + part.size()) return std::nullopt;
+    v.push_back(f);
+  }
+  if (v.size() != 4 || v[2] <= 0 || v[3] <= 0 || v[0] < 0 || v[1] < 0) return std::nullopt;
+  return SafeAreaRect{v[0], v[1], v[2], v[3]};
+}
+
+void addRunOptions(CLI::App& cmd, LaunchOptions& o, std::string& until, std::string& safeArea,
+                   bool& headless, bool& offscreen) {
+  cmd.add_flag("--headless", headless, "Run without a window or sound card");
+  cmd.add_flag("--offscreen", offscreen, "Render as the window does, into no window");
+  cmd.add_option("--scene", o.scene, "Scene file to play instead of the bundled house");
+  cmd.add_option("--level", o.level, "Level to play (1 = the first)")->check(CLI::Range(1, 1000000));
+  cmd.add_option("--input", o.input, "Scripted input timeline")->check(CLI::ExistingFile);
+  cmd.add_option("--events", o.events, "Write the event stream to FILE, or - for stdout");
+  cmd.add_option("--data-dir", o.dataDir, "Folder of the settings and analytics files");
+  cmd.add_option("--assets", o.assets, "Folder of the bundled assets")->check(CLI::ExistingDirectory);
+  cmd.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+  cmd.add_option("--until", until, "Stop when the level is won, lost or ended")
+      ->check(CLI::IsMember({"won", "lost", "ended"}));
+  cmd.add_option("--seed", o.seed, "Seed of the random generator");
+  cmd.add_option("--clock", o.clock, "Pin the clock, e.g. 2026-12-23T12:00:00+01:00");
+  cmd.add_option("--screenshot", o.screenshot, "Write a PNG of frame --at");
+  cmd.add_option("--at", o.screenshotFrame, "Frame of the screenshot")->check(CLI::PositiveNumber);
+  cmd.add_option("--safe-area", safeArea, "Simulate a safe area X,Y,W,H in pixels");
+  cmd.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 8192));
+  cmd.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 8192));
+}
+
+}  // namespace
+
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
+  CLI::App app("Pounce: guide a house cat through the rooms of a house.", "pounce");
+  app.require_subcommand(0, 1);
+  LaunchOptions o;
+  std::string until;
+  std::string safeArea;
+  bool headless = false;
+  bool offscreen = false;
+
+  CLI::App* play = app.add_subcommand("play", "Play the game (the default)");
+  addRunOptions(*play, o, until, safeArea, headless, offscreen);
+  CLI::App* check = app.add_subcommand("check", "Check a scene file and list every problem");
+  check->add_option("file", o.checkFile, "Scene file")->required();
+  check->add_option("--assets", o.assets, "Folder of the bundled assets")->check(CLI::ExistingDirectory);
+
+  ParsedCommandLine result;
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    result.message = app.help();
+    return result;
+  } catch (const CLI::CallForAllHelp&) {
+    result.message = app.help("", CLI::AppFormatMode::All);
+    return result;
+  } catch (const CLI::ParseError& e) {
+    result.exitCode = 2;
+    result.message = fmt::format("pounce: {}\nRun 'pounce --help' for the options.", e.what());
+    return result;
+  }
+
+  auto fail = [&](std::string message) {
+    result.exitCode = 2;
+    result.message = "pounce: " + std::move(message);
+    return result;
+  };
+  if (check->parsed()) {
+    o.mode = LaunchMode::Check;
+    result.options = o;
+    return result;
+  }
+  if (headless && offscreen) return fail("--headless and --offscreen exclude each other");
+  o.mode = headless ? LaunchMode::Headless : offscreen ? LaunchMode::Offscreen : LaunchMode::Window;
+  if (!until.empty()) {
+    o.until = until == "won" ? RunUntil::Won : until == "lost" ? RunUntil::Lost : RunUntil::Ended;
+  }
+  if (!safeArea.empty()) {
+    o.safeArea = parseSafeArea(safeArea);
+    if (!o.safeArea) return fail("--safe-area expects X,Y,W,H: four numbers, W and H above 0, got \"" + safeArea + "\"");
+  }
+  if (!o.screenshot.empty() && o.mode == LaunchMode::Headless) {
+    return fail("--screenshot needs a window or --offscreen; --headless draws nothing");
+  }
+  result.options = o;
+  return result;
+}
+
+}  // namespace pounce

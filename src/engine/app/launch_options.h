@@ -1,0 +1,46 @@
+// LaunchOptions: what the command line asked for, checked before anything starts.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace pounce {
+
+enum class LaunchMode { Window, Headless, Offscreen, Check };
+enum class RunUntil { Quit, Won, Lost, Ended };
+
+struct SafeAreaRect {
+  float x = 0, y = 0, width = 0, height = 0;
+};
+
+struct LaunchOptions {
+  LaunchMode mode = LaunchMode::Window;
+  std::filesystem::path scene;       ///< empty: the bundled house
+  std::optional<int> level;          ///< 1-based; stored as index level-1 before the scene loads
+  std::filesystem::path input;       ///< scripted input timeline
+  std::string events;                ///< "-" for stdout, a file path, or empty for none
+  std::filesystem::path dataDir;     ///< empty: $XDG_DATA_HOME/pounce
+  std::filesystem::path assets;      ///< empty: found next to the executable
+  std::optional<long long> frames;   ///< stop after this many frames
+  RunUntil until = RunUntil::Quit;
+  std::uint64_t seed = 1;
+  std::string clock;                 ///< ISO time to pin the clock at; empty: the real clock
+  std::filesystem::path screenshot;
+  long long screenshotFrame = 1;
+  std::optional<SafeAreaRect> safeArea;
+  int width = 540;
+  int height = 960;
+  std::filesystem::path checkFile;   ///< for `pounce check FILE`
+};
+
+struct ParsedCommandLine {
+  std::optional<LaunchOptions> options;  ///< empty when the process should exit now
+  int exitCode = 0;                      ///< 0 after --help, 2 after a usage error
+  std::string message;                   ///< help text or the error, for the terminal
+};
+
+/// Parses argv. Errors name the option and what was expected.
+[[nodiscard]] ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
+
+}  // namespace pounce
