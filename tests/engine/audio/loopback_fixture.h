@@ -1,0 +1,44 @@
+// A loopback device per test, and the clips the playback tests play on it.
+#pragma once
+
+#include "engine/audio/audio.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pounce::testing {
+
+inline constexpr double kFrame = 1.0 / 60.0;
+
+/// A mono sine tone at half scale.
+inline std::shared_ptr<AudioClip> tone(double seconds, int rate = 44100, double hz = 440.0) {
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(std::lround(seconds * rate)));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = static_cast<std::int16_t>(16000.0 * std::sin(2.0 * M_PI * hz * i / rate));
+  }
+  return AudioClip::fromSamples("tone", 1, rate, std::move(samples));
+}
+
+class LoopbackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    device = AudioDevice::open({}, error);
+    ASSERT_NE(device, nullptr) << error;
+  }
+
+  /// Renders `seconds` of game time as frames of `frame` seconds (the last one shorter).
+  void advance(double seconds, double frame = kFrame) {
+    for (; seconds > 1e-9; seconds -= frame) {
+      device->render(std::min(frame, seconds));
+    }
+  }
+
+  std::unique_ptr<AudioDevice> device;
+};
+
+}  // namespace pounce::testing
