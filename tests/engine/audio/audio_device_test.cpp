@@ -67,7 +67,9 @@ TEST(AudioDevice, LoopbackRateOutsideTheRangeIsRefused) {
   ASSERT_NE(device, nullptr) << error;
   EXPECT_EQ(device->sampleRate(), 22050);
   device->render(0.5);
-  EXPECT_EQ(device->lastRendered().size(), 22050u);
+  EXPECT_EQ(device->lastRendered().size(), 22050u) << "half a second of stereo";
+  device->render(1.5);
+  EXPECT_EQ(device->lastRendered().size(), 2u * 22050u) << "only the last second is kept";
 }
 
 }  // namespace
