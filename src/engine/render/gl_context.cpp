@@ -1,0 +1,24 @@
+#include "engine/render/gl_context.h"
+
+#include <epoxy/gl.h>
+
+namespace pounce::gl {
+namespace {
+bool live = false;
+unsigned generation = 0;
+}  // namespace
+
+void setContextLive(bool on) noexcept {
+  if (on && !live) ++generation;
+  live = on;
+}
+
+bool contextLive() noexcept { return live; }
+
+unsigned contextGeneration() noexcept { return generation; }
+
+void releaseTexture(unsigned name) noexcept {
+  if (live && name != 0) glDeleteTextures(1, &name);
+}
+
+}  // namespace pounce::gl
