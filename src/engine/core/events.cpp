@@ -1,14 +1,18 @@
 #include "engine/core/events.h"
 
+#include <cmath>
+
 namespace pounce {
 
 void EventStream::emit(const nlohmann::ordered_json& event) {
-  if (sinks_.empty()) return;
+  if (!hasSinks()) return;
   Stamp s = stamp_ ? stamp_() : Stamp{};
   nlohmann::ordered_json line;
   line["frame"] = s.frame;
-  line["time"] = s.time;
+  line["time"] = std::round(s.time * 1e6) / 1e6;  // microseconds are plenty and read well
   for (auto it = event.begin(); it != event.end(); ++it) line[it.key()] = it.value();
+  for (const Observer& o : observers_) o(line);
+  if (sinks_.empty()) return;
   const std::string text = line.dump();
   for (const Sink& sink : sinks_) sink(text);
 }

@@ -13,6 +13,8 @@ namespace pounce {
 class EventStream {
  public:
   using Sink = std::function<void(const std::string& line)>;
+  /// Sees each event as an object, stamped, before the sinks get its line.
+  using Observer = std::function<void(const nlohmann::ordered_json& event)>;
   struct Stamp {
     long long frame = 0;
     double time = 0.0;  ///< game time in seconds
@@ -22,12 +24,17 @@ class EventStream {
   /// rest in the order given.
   void emit(const nlohmann::ordered_json& event);
   void addSink(Sink sink) { sinks_.push_back(std::move(sink)); }
-  void clearSinks() { sinks_.clear(); }
+  void addObserver(Observer observer) { observers_.push_back(std::move(observer)); }
+  void clearSinks() {
+    sinks_.clear();
+    observers_.clear();
+  }
   void setStampSource(std::function<Stamp()> source) { stamp_ = std::move(source); }
-  [[nodiscard]] bool hasSinks() const noexcept { return !sinks_.empty(); }
+  [[nodiscard]] bool hasSinks() const noexcept { return !sinks_.empty() || !observers_.empty(); }
 
  private:
   std::vector<Sink> sinks_;
+  std::vector<Observer> observers_;
   std::function<Stamp()> stamp_;
 };
 
