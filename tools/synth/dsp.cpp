@@ -25,7 +25,9 @@ std::size_t framesIn(double seconds) {
   return static_cast<std::size_t>(std::lround(std::max(0.0, seconds) * kRate));
 }
 
-float noteHz(float midiNote) { return 440.0f * std::exp2((midiNote - 69.0f) / 12.0f); }
+float noteHz(float midiNote) {
+  return 440.0f * std::exp2((midiNote - 69.0f) / 12.0f);
+}
 
 float Noise::uniform() {
   state_ ^= state_ << 13;
@@ -34,7 +36,9 @@ float Noise::uniform() {
   return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
 }
 
-float Noise::white() { return uniform() * 2.0f - 1.0f; }
+float Noise::white() {
+  return uniform() * 2.0f - 1.0f;
+}
 
 float Oscillator::advance(float hz) {
   const auto current = static_cast<float>(phase_);
@@ -43,7 +47,9 @@ float Oscillator::advance(float hz) {
   return current;
 }
 
-float Oscillator::sine(float hz) { return std::sin(2.0f * kPi * advance(hz)); }
+float Oscillator::sine(float hz) {
+  return std::sin(2.0f * kPi * advance(hz));
+}
 
 float Oscillator::saw(float hz) {
   const double dt = std::abs(hz) / kRate;
@@ -168,7 +174,8 @@ void mixInto(Signal& target, const Signal& source, std::size_t at, float gain, b
 }
 
 void foldLoop(Signal& signal, std::size_t loopFrames) {
-  const std::size_t tail = std::min(signal.size() - std::min(signal.size(), loopFrames), loopFrames);
+  const std::size_t tail =
+      std::min(signal.size() - std::min(signal.size(), loopFrames), loopFrames);
   for (std::size_t i = 0; i < tail; ++i) {
     const float x = (static_cast<float>(i) + 0.5f) / static_cast<float>(tail);
     const float fadeIn = std::sin(0.5f * kPi * x);
@@ -178,6 +185,8 @@ void foldLoop(Signal& signal, std::size_t loopFrames) {
   signal.resize(std::min(signal.size(), loopFrames));
 }
 
-float saturate(float x, float drive) { return std::tanh(x * drive) / std::tanh(drive); }
+float saturate(float x, float drive) {
+  return std::tanh(x * drive) / std::tanh(drive);
+}
 
 }  // namespace synth

@@ -21,7 +21,9 @@ using Signal = std::vector<float>;
 /// Whole frames in `seconds` of audio.
 [[nodiscard]] std::size_t framesIn(double seconds);
 /// Time in seconds of frame `i`.
-[[nodiscard]] inline float timeOf(std::size_t i) { return static_cast<float>(i) / kRate; }
+[[nodiscard]] inline float timeOf(std::size_t i) {
+  return static_cast<float>(i) / kRate;
+}
 /// Frequency in Hz of a MIDI note number (69 = A4 = 440 Hz).
 [[nodiscard]] float noteHz(float midiNote);
 

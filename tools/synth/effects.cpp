@@ -57,7 +57,8 @@ Signal makeAttack() {
   Svf hiss;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const float t = timeOf(i);
-    out[i] = 0.5f * out[i] + 0.8f * hiss.highpass(noise.white(), 3000.0f) * strike(t, 0.015f, 0.12f);
+    out[i] =
+        0.5f * out[i] + 0.8f * hiss.highpass(noise.white(), 3000.0f) * strike(t, 0.015f, 0.12f);
   }
   return out;
 }

@@ -20,7 +20,8 @@ bool writeWav(const std::filesystem::path& path, const synth::Signal& samples) {
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
   SNDFILE* file = sf_open(partial.c_str(), SFM_WRITE, &info);
   if (file == nullptr) {
-    std::fprintf(stderr, "pounce_synth: %s: cannot write (%s)\n", partial.c_str(), sf_strerror(nullptr));
+    std::fprintf(stderr, "pounce_synth: %s: cannot write (%s)\n", partial.c_str(),
+                 sf_strerror(nullptr));
     return false;
   }
   const auto frames = static_cast<sf_count_t>(samples.size());

@@ -12,13 +12,15 @@ namespace {
 enum class Instrument { Pluck, Bass, Lead, Brass, Muted };
 
 struct Note {
-  float start;     ///< Beats (music) or seconds (jingles).
+  float start;  ///< Beats (music) or seconds (jingles).
   float midi;
-  float length;    ///< Same unit as start.
+  float length;  ///< Same unit as start.
 };
 
 // How long an instrument rings after its note is released.
-double tailOf(Instrument instrument) { return instrument == Instrument::Pluck ? 0.6 : 0.12; }
+double tailOf(Instrument instrument) {
+  return instrument == Instrument::Pluck ? 0.6 : 0.12;
+}
 
 // One note, attack to the end of its tail; `vibrato` is a fraction of the pitch.
 Signal play(Instrument instrument, float midi, float gate, float vibrato = 0.0f) {
@@ -34,14 +36,16 @@ Signal play(Instrument instrument, float midi, float gate, float vibrato = 0.0f)
     const float f = hz * bend;
     switch (instrument) {
       case Instrument::Pluck:  // marimba-like: a fundamental and a fast-fading fourth partial
-        out[i] = a.sine(f) * strike(t, 0.002f, 0.25f) + 0.25f * b.sine(3.93f * f) * strike(t, 0.001f, 0.05f);
+        out[i] = a.sine(f) * strike(t, 0.002f, 0.25f) +
+                 0.25f * b.sine(3.93f * f) * strike(t, 0.001f, 0.05f);
         break;
       case Instrument::Bass:
         out[i] = (0.7f * a.triangle(f) + 0.4f * filter.lowpass(b.saw(f), 600.0f)) *
                  envelope(t, 0.005f, 0.05f, gate + 0.05f);
         break;
       case Instrument::Lead:
-        out[i] = filter.lowpass(a.pulse(f, 0.3f), 2500.0f) * envelope(t, 0.01f, 0.08f, gate + 0.08f);
+        out[i] =
+            filter.lowpass(a.pulse(f, 0.3f), 2500.0f) * envelope(t, 0.01f, 0.08f, gate + 0.08f);
         break;
       case Instrument::Brass: {  // the filter opens on the attack, as a horn brightens
         const float cutoff = f * (1.5f + 5.0f * strike(t, 0.03f, 0.2f));
@@ -105,19 +109,22 @@ Signal makeMusic() {
 
   // Root of each bar's chord and its third above (minor for A).
   constexpr std::array<std::pair<float, float>, kBars> kChords{
-      std::pair{48.0f, 4.0f}, std::pair{45.0f, 3.0f}, std::pair{41.0f, 4.0f}, std::pair{43.0f, 4.0f}};
+      std::pair{48.0f, 4.0f}, std::pair{45.0f, 3.0f}, std::pair{41.0f, 4.0f},
+      std::pair{43.0f, 4.0f}};
   constexpr std::array kArpeggio{0, 1, 2, 3, 2, 1, 0, 1};
   for (int bar = 0; bar < kBars; ++bar) {
     const auto [root, third] = kChords[static_cast<std::size_t>(bar)];
-    const std::array<float, 4> tones{root + 12.0f, root + 12.0f + third, root + 19.0f, root + 24.0f};
+    const std::array<float, 4> tones{root + 12.0f, root + 12.0f + third, root + 19.0f,
+                                     root + 24.0f};
     const float first = 4.0f * static_cast<float>(bar);
     for (std::size_t step = 0; step < kArpeggio.size(); ++step) {
       const float beat = first + 0.5f * static_cast<float>(step);
       mixInto(loop, play(Instrument::Pluck, tones[static_cast<std::size_t>(kArpeggio[step])], 0.1f),
               at(beat), 0.35f, true);
     }
-    for (const Note& n : {Note{0.0f, root, 0.9f}, Note{1.5f, root, 0.4f}, Note{2.0f, root + 7.0f, 0.9f},
-                          Note{3.0f, root + 12.0f, 0.4f}, Note{3.5f, root + 7.0f, 0.4f}}) {
+    for (const Note& n :
+         {Note{0.0f, root, 0.9f}, Note{1.5f, root, 0.4f}, Note{2.0f, root + 7.0f, 0.9f},
+          Note{3.0f, root + 12.0f, 0.4f}, Note{3.5f, root + 7.0f, 0.4f}}) {
       mixInto(loop, play(Instrument::Bass, n.midi, n.length * kBeatSeconds), at(first + n.start),
               0.5f, true);
     }
@@ -140,8 +147,8 @@ Signal makeMusic() {
       Note{12, 74, 1}, Note{13, 71, 1}, Note{14, 74, 1},    Note{15, 79, 1},
   };
   for (const Note& n : kMelody) {
-    mixInto(loop, play(Instrument::Lead, n.midi, 0.9f * n.length * kBeatSeconds), at(n.start),
-            0.3f, true);
+    mixInto(loop, play(Instrument::Lead, n.midi, 0.9f * n.length * kBeatSeconds), at(n.start), 0.3f,
+            true);
   }
   return loop;
 }
@@ -149,9 +156,9 @@ Signal makeMusic() {
 // "Ta-ta-ta-taaa, ta-taaa!" rising to a full C major chord.
 Signal makeFanfare() {
   constexpr std::array kNotes{
-      Note{0.0f, 67, 0.11f},  Note{0.13f, 72, 0.11f}, Note{0.26f, 76, 0.11f}, Note{0.39f, 79, 0.35f},
-      Note{0.78f, 76, 0.12f}, Note{0.92f, 72, 0.65f}, Note{0.92f, 76, 0.65f}, Note{0.92f, 79, 0.65f},
-      Note{0.92f, 84, 0.65f},
+      Note{0.0f, 67, 0.11f},  Note{0.13f, 72, 0.11f}, Note{0.26f, 76, 0.11f},
+      Note{0.39f, 79, 0.35f}, Note{0.78f, 76, 0.12f}, Note{0.92f, 72, 0.65f},
+      Note{0.92f, 76, 0.65f}, Note{0.92f, 79, 0.65f}, Note{0.92f, 84, 0.65f},
   };
   Signal out(framesIn(1.75));
   for (const Note& n : kNotes) {
@@ -161,7 +168,8 @@ Signal makeFanfare() {
   Svf bright;
   const std::size_t crash = framesIn(0.92);
   for (std::size_t i = crash; i < out.size(); ++i) {
-    out[i] += 0.15f * bright.highpass(noise.white(), 5000.0f) * strike(timeOf(i - crash), 0.002f, 0.35f);
+    out[i] +=
+        0.15f * bright.highpass(noise.white(), 5000.0f) * strike(timeOf(i - crash), 0.002f, 0.35f);
   }
   return out;
 }
@@ -173,7 +181,8 @@ Signal makeSadMotif() {
   Signal out(framesIn(1.95));
   for (const Note& n : kNotes) {
     const float vibrato = n.length > 0.5f ? 0.02f : 0.0f;
-    mixInto(out, play(Instrument::Muted, n.midi, n.length, vibrato), framesIn(n.start), 1.0f, false);
+    mixInto(out, play(Instrument::Muted, n.midi, n.length, vibrato), framesIn(n.start), 1.0f,
+            false);
   }
   return out;
 }

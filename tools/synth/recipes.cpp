@@ -27,7 +27,9 @@ constexpr std::array kRecipes{
 
 }  // namespace
 
-std::span<const Recipe> recipes() { return kRecipes; }
+std::span<const Recipe> recipes() {
+  return kRecipes;
+}
 
 const Recipe* findRecipe(std::string_view name) {
   const auto* it = std::find_if(kRecipes.begin(), kRecipes.end(),

@@ -12,8 +12,8 @@ namespace synth {
 struct Recipe {
   std::string_view name;  ///< The sound name, used letter for letter as the file name.
   Signal (*make)();
-  float peak;             ///< Largest sample after normalising.
-  bool loops;             ///< Made to repeat seamlessly, so its ends are not faded.
+  float peak;  ///< Largest sample after normalising.
+  bool loops;  ///< Made to repeat seamlessly, so its ends are not faded.
 };
 
 [[nodiscard]] std::span<const Recipe> recipes();

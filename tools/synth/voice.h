@@ -16,11 +16,11 @@ struct VoiceShape {
   Curve formant3;
   Curve loudness;  ///< Amplitude 0..1 over time.
   float formantQ = 6.0f;
-  float breath = 0.05f;        ///< Share of noise mixed into the source.
+  float breath = 0.05f;  ///< Share of noise mixed into the source.
   float vibratoHz = 0.0f;
-  float vibratoDepth = 0.0f;   ///< Fraction of the pitch.
-  float jitter = 0.0f;         ///< Slow random pitch wander, fraction of the pitch.
-  float drive = 1.0f;          ///< Saturation for rough voices; 1 is nearly clean.
+  float vibratoDepth = 0.0f;  ///< Fraction of the pitch.
+  float jitter = 0.0f;        ///< Slow random pitch wander, fraction of the pitch.
+  float drive = 1.0f;         ///< Saturation for rough voices; 1 is nearly clean.
   std::uint32_t seed = 1;
 };
 

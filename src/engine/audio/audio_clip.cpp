@@ -13,7 +13,7 @@ namespace pounce {
 namespace {
 
 // A header that claims more than this is damaged, not a clip worth decoding.
-constexpr sf_count_t kMaxSeconds = 60 * 60;
+constexpr sf_count_t kMaxSeconds = sf_count_t{60} * 60;
 
 struct SndFileCloser {
   void operator()(SNDFILE* file) const noexcept { sf_close(file); }
@@ -55,8 +55,8 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::filesystem::path& path, st
   SF_INFO info{};
   std::unique_ptr<SNDFILE, SndFileCloser> file(sf_open(where.c_str(), SFM_READ, &info));
   if (file == nullptr) {
-    error = where + ": cannot be read as a sound file (" + withoutFinalDot(sf_strerror(nullptr)) +
-            ")";
+    error =
+        where + ": cannot be read as a sound file (" + withoutFinalDot(sf_strerror(nullptr)) + ")";
     return nullptr;
   }
   if (info.channels < 1 || info.channels > 2) {
@@ -84,8 +84,8 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::filesystem::path& path, st
     float32.resize(static_cast<std::size_t>(read * info.channels));
   }
   if (read < 1) {
-    error = where + ": the samples cannot be decoded (" +
-            withoutFinalDot(sf_strerror(file.get())) + ")";
+    error = where + ": the samples cannot be decoded (" + withoutFinalDot(sf_strerror(file.get())) +
+            ")";
     return nullptr;
   }
   return std::make_shared<AudioClip>(Private{}, path.stem().string(), info.channels,
@@ -128,7 +128,8 @@ double AudioClip::length() const noexcept {
 }
 
 float AudioClip::sample(std::size_t frame, int channel) const noexcept {
-  const std::size_t i = frame * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(channel);
+  const std::size_t i =
+      frame * static_cast<std::size_t>(channels_) + static_cast<std::size_t>(channel);
   return format_ == SampleFormat::Int16 ? static_cast<float>(int16_[i]) / 32768.0f : float32_[i];
 }
 
@@ -136,10 +137,11 @@ unsigned AudioClip::buffer(AudioDevice& device) const {
   if (device_ == &device) {
     return buffer_;
   }
-  const std::size_t bytes =
-      format_ == SampleFormat::Int16 ? int16_.size() * sizeof(std::int16_t) : float32_.size() * sizeof(float);
+  const std::size_t bytes = format_ == SampleFormat::Int16 ? int16_.size() * sizeof(std::int16_t)
+                                                           : float32_.size() * sizeof(float);
   if (bytes > static_cast<std::size_t>(std::numeric_limits<ALsizei>::max())) {
-    log::error("audio: [" + name_ + "] the clip is too long for one OpenAL buffer; it plays silent");
+    log::error("audio: [" + name_ +
+               "] the clip is too long for one OpenAL buffer; it plays silent");
     return 0;
   }
   openal::clearError();

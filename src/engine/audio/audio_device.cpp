@@ -23,7 +23,9 @@ constexpr int kMaxRate = 192000;
 constexpr double kFrameEpsilon = 1e-6;
 
 // OpenAL Soft writes its own error lines to stderr (a missing sound card, say); ours say it once.
-void quietOpenAlLogging() { setenv("ALSOFT_LOGLEVEL", "0", 0); }
+void quietOpenAlLogging() {
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+}
 
 template <typename Fn>
 Fn procAddress(ALCdevice* device, const char* name) {
@@ -128,11 +130,16 @@ std::unique_ptr<AudioDevice::Handles> AudioDevice::openLoopback(int sampleRate,
     return nullptr;
   }
   // No limiter and no HRTF: what tests measure is the plain mix of the sources.
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                               ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
-                               ALC_FREQUENCY,            sampleRate,
-                               ALC_HRTF_SOFT,            ALC_FALSE,
-                               ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_STEREO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT,
+                               ALC_FREQUENCY,
+                               sampleRate,
+                               ALC_HRTF_SOFT,
+                               ALC_FALSE,
+                               ALC_OUTPUT_LIMITER_SOFT,
+                               ALC_FALSE,
                                0};
   handles->context = alcCreateContext(handles->device, attributes);
   if (handles->context == nullptr || alcMakeContextCurrent(handles->context) != ALC_TRUE) {
@@ -162,7 +169,9 @@ AudioDevice::~AudioDevice() {
   currentDevice = nullptr;
 }
 
-AudioDevice* AudioDevice::current() noexcept { return currentDevice; }
+AudioDevice* AudioDevice::current() noexcept {
+  return currentDevice;
+}
 
 void AudioDevice::render(double seconds) {
   lastRendered_.clear();

@@ -146,9 +146,13 @@ void AudioVoice::unpause() {
   }
 }
 
-bool AudioVoice::isPlaying() const { return source_ != 0 && sourceState() == AL_PLAYING; }
+bool AudioVoice::isPlaying() const {
+  return source_ != 0 && sourceState() == AL_PLAYING;
+}
 
-bool AudioVoice::isPaused() const { return source_ != 0 && sourceState() == AL_PAUSED; }
+bool AudioVoice::isPaused() const {
+  return source_ != 0 && sourceState() == AL_PAUSED;
+}
 
 int AudioVoice::sourceState() const {
   ALint state = AL_INITIAL;
@@ -164,7 +168,8 @@ bool AudioVoice::makeSource(AudioDevice& device) {
   ALuint id = 0;
   alGenSources(1, &id);
   if (!openal::succeeded()) {
-    log::warning("audio: [" + clip_->name() + "] OpenAL has no free source; the sound does not play");
+    log::warning("audio: [" + clip_->name() +
+                 "] OpenAL has no free source; the sound does not play");
     return false;
   }
   device_ = &device;

@@ -8,8 +8,12 @@
 namespace pounce::openal {
 
 /// Clears OpenAL's sticky error flag so the next check sees only the calls that follow.
-inline void clearError() noexcept { alGetError(); }
+inline void clearError() noexcept {
+  alGetError();
+}
 /// True when no OpenAL call failed since the last clearError().
-[[nodiscard]] inline bool succeeded() noexcept { return alGetError() == AL_NO_ERROR; }
+[[nodiscard]] inline bool succeeded() noexcept {
+  return alGetError() == AL_NO_ERROR;
+}
 
 }  // namespace pounce::openal

@@ -25,7 +25,7 @@ class ClipFiles : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   fs::path writeSound(const std::string& file, int format, int channels, int frames) {
-    const fs::path path = dir / file;
+    fs::path path = dir / file;
     SF_INFO info{};
     info.samplerate = 22050;
     info.channels = channels;
@@ -39,7 +39,7 @@ class ClipFiles : public ::testing::Test {
   }
 
   fs::path writeText(const std::string& file, const std::string& text) {
-    const fs::path path = dir / file;
+    fs::path path = dir / file;
     std::ofstream(path) << text;
     return path;
   }
@@ -54,9 +54,10 @@ TEST_F(ClipFiles, LoadsWavAndOggInTheirNaturalFormat) {
     int channels;
     SampleFormat expected;
   };
-  for (const Case& c : {Case{"mono16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, SampleFormat::Int16},
-                        Case{"stereo_float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, SampleFormat::Float32},
-                        Case{"voice.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, SampleFormat::Float32}}) {
+  for (const Case& c :
+       {Case{"mono16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, SampleFormat::Int16},
+        Case{"stereo_float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, SampleFormat::Float32},
+        Case{"voice.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, SampleFormat::Float32}}) {
     std::string error;
     const auto clip = AudioClip::load(writeSound(c.file, c.format, c.channels, 11025), error);
     ASSERT_NE(clip, nullptr) << error;
@@ -90,16 +91,21 @@ TEST_F(ClipFiles, BadFilesGiveAnErrorNamingTheFile) {
 }
 
 TEST(AudioClip, FromSamplesKeepsTheFormatAndRejectsNonsense) {
-  const auto clip = AudioClip::fromSamples("beep", 2, 100, std::vector<std::int16_t>{0, 16384, -32768, 0});
+  const auto clip =
+      AudioClip::fromSamples("beep", 2, 100, std::vector<std::int16_t>{0, 16384, -32768, 0});
   EXPECT_EQ(clip->frames(), 2u);
   EXPECT_DOUBLE_EQ(clip->length(), 0.02);
   EXPECT_FLOAT_EQ(clip->sample(0, 1), 0.5f);
   EXPECT_FLOAT_EQ(clip->sample(1, 0), -1.0f);
 
-  EXPECT_THROW((void)AudioClip::fromSamples("x", 3, 100, std::vector<float>(6)), std::invalid_argument);
-  EXPECT_THROW((void)AudioClip::fromSamples("x", 1, 0, std::vector<float>(6)), std::invalid_argument);
-  EXPECT_THROW((void)AudioClip::fromSamples("x", 2, 100, std::vector<float>(3)), std::invalid_argument);
-  EXPECT_THROW((void)AudioClip::fromSamples("x", 1, 100, std::vector<float>{}), std::invalid_argument);
+  EXPECT_THROW((void)AudioClip::fromSamples("x", 3, 100, std::vector<float>(6)),
+               std::invalid_argument);
+  EXPECT_THROW((void)AudioClip::fromSamples("x", 1, 0, std::vector<float>(6)),
+               std::invalid_argument);
+  EXPECT_THROW((void)AudioClip::fromSamples("x", 2, 100, std::vector<float>(3)),
+               std::invalid_argument);
+  EXPECT_THROW((void)AudioClip::fromSamples("x", 1, 100, std::vector<float>{}),
+               std::invalid_argument);
 }
 
 }  // namespace

@@ -37,8 +37,9 @@ float peakOf(const AudioClip& clip) {
 }
 
 TEST(GeneratedSounds, EverySoundTheGameNamesIsAShortAudibleMonoClip) {
-  for (const char* name : {"cat", "WhooseTitle", "attack", "scream", "Grunt", "meow", "purr", "pour",
-                           "eating", "rope", "bounce", "Dog", "GameComplete", "GameOver", "cash"}) {
+  for (const char* name :
+       {"cat", "WhooseTitle", "attack", "scream", "Grunt", "meow", "purr", "pour", "eating", "rope",
+        "bounce", "Dog", "GameComplete", "GameOver", "cash"}) {
     const auto clip = loadSound(name);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->name(), name);

@@ -45,13 +45,12 @@ TEST_P(VoiceEnd, EndsAtClipLengthOverPitch) {
   EXPECT_FALSE(voice.isPlaying()) << "one frame after the end";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VoiceEnd,
-    ::testing::Values(EndCase{"60fps", 1.0, 1.0f, 1.0 / 60, 1.0},
-                      EndCase{"144fps", 0.5, 1.0f, 1.0 / 144, 0.5},
-                      EndCase{"pitch2", 1.0, 2.0f, 1.0 / 60, 0.5},
-                      EndCase{"pitchHalf", 0.5, 0.5f, 1.0 / 30, 1.0}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, VoiceEnd,
+                         ::testing::Values(EndCase{"60fps", 1.0, 1.0f, 1.0 / 60, 1.0},
+                                           EndCase{"144fps", 0.5, 1.0f, 1.0 / 144, 0.5},
+                                           EndCase{"pitch2", 1.0, 2.0f, 1.0 / 60, 0.5},
+                                           EndCase{"pitchHalf", 0.5, 0.5f, 1.0 / 30, 1.0}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(VoicePlayback, LoopingKeepsPlayingUntilLoopIsSwitchedOff) {
   AudioVoice voice;
@@ -178,7 +177,7 @@ float channelPower(const AudioDevice& device, int channel) {
   for (std::size_t i = static_cast<std::size_t>(channel); i < samples.size(); i += 2) {
     sum += static_cast<double>(samples[i]) * samples[i];
   }
-  return static_cast<float>(sum / static_cast<double>(samples.size() / 2));
+  return static_cast<float>(2.0 * sum / static_cast<double>(samples.size()));
 }
 
 TEST_F(VoicePlayback, PositionalVoicesPanAndFadeWithDistance) {
