@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -17,9 +18,10 @@ namespace fs = std::filesystem;
 class ClipFiles : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Per process: other build trees may run the same test at the same time.
     dir = fs::temp_directory_path() /
-          ("pounce_clip_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+          ("pounce_clip_test_" + std::to_string(getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -109,7 +110,8 @@ std::string bytesOf(const fs::path& path) {
 }
 
 TEST(GeneratedSounds, SynthesiserOutputIsTheSameOnEveryRun) {
-  const fs::path dir = fs::temp_directory_path() / "pounce_synth_rerun";
+  const fs::path dir =
+      fs::temp_directory_path() / ("pounce_synth_rerun_" + std::to_string(getpid()));
   fs::remove_all(dir);
   const std::string command =
       std::string("\"") + POUNCE_SYNTH + "\" \"" + dir.string() + "\" meow pour Music";
