@@ -21,6 +21,8 @@ class AudioClip {
   struct Private {};
 
  public:
+  /// How scene files name this kind of asset in their errors.
+  static constexpr const char* AssetKind = "an audio clip";
   /// Decodes a sound file (WAV, OGG, FLAC, ... through libsndfile) of one or two channels; the
   /// clip is named after the file's stem. Null with `error` naming the file when it fails.
   [[nodiscard]] static std::shared_ptr<AudioClip> load(const std::filesystem::path& path,
