@@ -31,6 +31,8 @@ struct EndCase {
   double expectedEnd;
 };
 
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.what; }
+
 class VoiceEnd : public LoopbackTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(VoiceEnd, EndsAtClipLengthOverPitch) {
