@@ -1,0 +1,172 @@
+#include "engine/window/window.h"
+
+#include "engine/core/log.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+
+namespace pounce {
+namespace {
+
+void requestContext(const WindowOptions& o, int samples) {
+  SDL_GL_ResetAttributes();
+  if (o.api == GlApi::Es30) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  } else {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  }
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
+  std::unique_ptr<Window> w(new Window(options));
+  if (!w->create(error)) return nullptr;
+  return w;
+}
+
+bool Window::create(std::string& error) {
+  if (options_.width < 1 || options_.height < 1) {
+    error = fmt::format("window: size {}x{} is not positive", options_.width, options_.height);
+    return false;
+  }
+  if (options_.offscreen) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  }
+  // Touches come to us as touches; SDL's mouse copies of them are skipped by the mapper.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = fmt::format("window: no video device ({}); use --offscreen or --headless", SDL_GetError());
+    return false;
+  }
+  videoUp_ = true;
+
+  const Uint32 flags = SDL_WINDOW_OPENGL | (options_.offscreen ? 0u : SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+  // Multisampling is a nicety: when the driver refuses it, try again without.
+  for (int samples : {options_.samples, 0}) {
+    requestContext(options_, samples);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.width, options_.height, flags);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+    if (context_) break;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (samples <= 1) break;
+  }
+  if (!context_) {
+    error = fmt::format("window: no OpenGL {} context ({})",
+                        options_.api == GlApi::Es30 ? "ES 3.0" : "3.3 core", SDL_GetError());
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  SDL_GL_SetSwapInterval(options_.vsync && !options_.offscreen ? 1 : 0);
+  gamepads_ = std::make_shared<Gamepads>();
+  refreshSize();
+  return true;
+}
+
+Window::~Window() {
+  gamepads_.reset();
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::string Window::glDescription() const {
+  auto text = [](GLenum what) {
+    const auto* s = reinterpret_cast<const char*>(glGetString(what));
+    return std::string(s ? s : "?");
+  };
+  return text(GL_VERSION) + " | " + text(GL_RENDERER);
+}
+
+void Window::refreshSize() {
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  drawable_ = {dw, dh};
+  mapper_.setSurface({ww, wh}, drawable_);
+}
+
+void Window::windowEvent(const SDL_Event& e, WindowEvents& out) {
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      const glm::ivec2 before = drawable_;
+      refreshSize();
+      out.resized = out.resized || drawable_ != before;
+      break;
+    }
+    case SDL_WINDOWEVENT_CLOSE: out.quitRequested = true; break;
+    default: break;
+  }
+}
+
+WindowEvents Window::pumpEvents(Input& input) {
+  WindowEvents out;
+  const bool wasPaused = paused();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: out.quitRequested = true; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.windowID == SDL_GetWindowID(window_)) windowEvent(e, out);
+        break;
+      case SDL_APP_WILLENTERBACKGROUND: minimised_ = true; break;
+      case SDL_APP_DIDENTERFOREGROUND: minimised_ = false; break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) setFullscreen(!fullscreen_);
+        mapper_.apply(e, input);
+        break;
+      default:
+        if (!gamepads_->apply(e)) mapper_.apply(e, input);
+        break;
+    }
+  }
+  // The gamepad: its stick joins the keyboard's; its tap button holds the pointer at the centre.
+  mapper_.setGamepadStick(gamepads_->leftStick());
+  mapper_.updateStick(input);
+  const bool tap = gamepads_->tapHeld();
+  if (tap && !tapHeld_) input.press(mapper_.drawableSize() * 0.5f);
+  if (!tap && tapHeld_) input.release();
+  tapHeld_ = tap;
+
+  if (paused() != wasPaused) out.paused = paused();
+  return out;
+}
+
+void Window::swap() { SDL_GL_SwapWindow(window_); }
+
+void Window::setFullscreen(bool on) {
+  if (options_.offscreen || on == fullscreen_) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log::warning(fmt::format("window: fullscreen switch failed ({}); staying as is", SDL_GetError()));
+    return;
+  }
+  fullscreen_ = on;
+  refreshSize();
+}
+
+void Window::resize(int width, int height) {
+  SDL_SetWindowSize(window_, std::max(width, 1), std::max(height, 1));
+  refreshSize();
+}
+
+}  // namespace pounce
