@@ -239,17 +239,20 @@ void Animator::advance(double dt) {
   passedClips_.clear();
   const double before = normalizedOf(current_);
   step(current_, machine);
+  bool fadeEnds = false;
   if (fading_) {
     step(next_, machine);
     fadeElapsed_ += std::max(0.0, machine);
-    if (fadeElapsed_ >= fadeDuration_) {
-      current_ = next_;
-      fading_ = false;
-    }
+    fadeEnds = fadeElapsed_ >= fadeDuration_;
   } else {
     startTransition(before);
   }
+  // The last write of a fade is at full weight: what only the source moved returns to rest.
   writePose();
+  if (fadeEnds) {
+    current_ = next_;
+    fading_ = false;
+  }
   if (passed_.empty()) return;
   // Handlers may call back into this animator (Play, parameters), so walk copies.
   const std::vector<const ClipEvent*> events = passed_;
