@@ -79,6 +79,7 @@ std::optional<UiCallProblem> resolveUiCall(UiCall& call, std::string_view contro
 }
 
 std::string invokeUiCall(UiCall& call, const Value& controlValue) {
+  if (!call.target) return describeUiCall(call) + ": its target node is gone";
   if (!call.bound) {
     const std::string_view passes = controlValue.index() == 0 ? "" : valueKind(controlValue);
     if (auto problem = resolveUiCall(call, passes)) {
