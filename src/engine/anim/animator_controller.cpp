@@ -186,7 +186,11 @@ class ControllerReader {
     if (auto hit = clips_.find(file); hit != clips_.end()) return hit->second;
     std::string problem;
     auto clip = loadAnimationClip(file, problem);
-    if (!clip) ctx_.error("a clip file that loads", fmt::format("\"{}\", which does not:\n  {}", v.get<std::string>(), problem));
+    if (!clip) {
+      std::string indented;
+      for (char ch : problem) indented += ch == '\n' ? std::string("\n  ") : std::string(1, ch);
+      ctx_.error("a clip file that loads", fmt::format("\"{}\", which does not:\n  {}", v.get<std::string>(), indented));
+    }
     clips_[file] = clip;
     return clip;
   }

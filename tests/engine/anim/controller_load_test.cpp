@@ -1,0 +1,209 @@
+// Controller and clip files: what a good file gives, and how each kind of mistake is reported
+// (the file, the line, the JSON path, what was expected and what was found).
+#include "engine/anim/anim.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace pounce {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ControllerFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("pounce-anim-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir / "clips");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  fs::path write(const std::string& name, const std::string& text) {
+    const fs::path p = dir / name;
+    std::ofstream(p) << text;
+    return p;
+  }
+
+  fs::path dir;
+};
+
+constexpr const char* kSwingClip = R"({
+  "loop": true,
+  "tracks": [{"path": "Arm", "property": "rotation",
+              "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.5, "value": [0, 0, 0.7071068, 0.7071068]}]}],
+  "events": [{"time": 0.5, "method": "Tick", "argument": true}, {"time": 0.25, "method": "Tock"}]
+})";
+
+TEST_F(ControllerFileTest, AGoodFileLoadsWithSharedClipFiles) {
+  write("clips/swing.json", kSwingClip);
+  const fs::path file = write("door.json", R"({
+    "speed": 1.5,
+    "parameters": {"open": {"type": "bool", "default": true}, "n": {"type": "int", "default": 3}, "f": "float"},
+    "defaultState": "Shut",
+    "states": {
+      "Shut": {"clip": "clips/swing.json", "loop": false,
+               "transitions": [{"to": "Swing", "conditions": [{"parameter": "n", "greater": 2}], "duration": 0.5}]},
+      "Swing": {"clip": "clips/./swing.json", "speed": 2, "speedParameter": "f"}
+    }
+  })");
+  std::string error;
+  auto c = loadAnimatorController(file, error);
+  ASSERT_NE(c, nullptr) << error;
+  EXPECT_EQ(c->name, "door");
+  EXPECT_FLOAT_EQ(c->speed, 1.5f);
+  ASSERT_EQ(c->states.size(), 2u);
+  const AnimatorState& shut = c->states[static_cast<std::size_t>(c->findState("Shut"))];
+  const AnimatorState& swing = c->states[static_cast<std::size_t>(c->findState("Swing"))];
+  EXPECT_EQ(c->defaultState, c->findState("Shut"));
+  EXPECT_EQ(shut.clip, swing.clip);  // one file, one clip
+  EXPECT_EQ(shut.clip->name, "swing");
+  EXPECT_FALSE(shut.loop);  // the state's flag wins over the clip's
+  EXPECT_TRUE(swing.loop);
+  EXPECT_FLOAT_EQ(swing.clip->length, 0.5f);  // up to the last key or event
+  ASSERT_EQ(swing.clip->events.size(), 2u);
+  EXPECT_EQ(swing.clip->events[0].method, "Tock");  // sorted by time
+  EXPECT_EQ(swing.clip->events[1].argument, Value(true));
+  EXPECT_NEAR(glm::degrees(glm::angle(swing.clip->tracks[0].sampleRotation(0.25f))), 45.0f, 1e-3f);
+  ASSERT_EQ(shut.transitions.size(), 1u);
+  EXPECT_EQ(shut.transitions[0].conditions[0].mode, ConditionMode::Greater);
+  EXPECT_FLOAT_EQ(shut.transitions[0].duration, 0.5f);
+  EXPECT_EQ(c->parameters[static_cast<std::size_t>(c->findParameter("open"))].defaultValue, 1.0);
+}
+
+struct BadCase {
+  const char* what;
+  const char* controller;
+  std::vector<std::string> reported;  // each must appear in the error text
+};
+
+TEST_F(ControllerFileTest, MistakesAreReportedWithFileLineAndPath) {
+  write("clips/backwards.json", R"({"tracks": [{"path": "A", "property": "scale", "keys": [
+    {"time": 0.5, "value": [1, 1, 1]},
+    {"time": 0.25, "value": [2, 2, 2]}]}]})");
+  const std::vector<BadCase> cases = {
+      {"syntax", "{\n\"states\": {\n", {"cat.json:3: not valid JSON"}},
+      {"unknown key", R"({"defaultState": "A", "states": {"A": {}}, "speeed": 2})",
+       {"cat.json:1: at /speeed: expected one of the keys speed, parameters, defaultState, states, anyState, found "
+        "\"speeed\""}},
+      {"unknown target state", "{\n  \"defaultState\": \"A\",\n  \"states\": {\n    \"A\": {\"transitions\": [\n"
+                               "      {\"to\": \"B\", \"exitTime\": 1}\n    ]}\n  }\n}",
+       {"cat.json:5: at /states/A/transitions/0/to: expected one of the states \"A\", found \"B\""}},
+      {"unknown parameter",
+       R"({"defaultState": "A", "states": {"A": {"transitions": [{"to": "A", "conditions": [{"parameter": "x"}]}]}}})",
+       {"at /states/A/transitions/0/conditions/0/parameter: expected one of the parameters (none), found \"x\""}},
+      {"bool without is",
+       R"({"parameters": {"walk": "bool"}, "defaultState": "A",
+           "states": {"A": {"transitions": [{"to": "A", "conditions": [{"parameter": "walk"}]}]}}})",
+       {"at /states/A/transitions/0/conditions/0/is: expected true or false (\"walk\" is a bool), found nothing"}},
+      {"int compared with a fraction",
+       R"({"parameters": {"n": "int"}, "defaultState": "A",
+           "states": {"A": {"transitions": [{"to": "A", "conditions": [{"parameter": "n", "equals": 1.5}]}]}}})",
+       {"at /states/A/transitions/0/conditions/0/equals: expected a whole number, found number 1.5"}},
+      {"transition that would always fire", R"({"defaultState": "A", "states": {"A": {"transitions": [{"to": "A"}]}}})",
+       {"at /states/A/transitions/0: expected conditions or an exit time"}},
+      {"speed parameter of the wrong type",
+       R"({"parameters": {"walk": "bool"}, "defaultState": "A", "states": {"A": {"speedParameter": "walk"}}})",
+       {"at /states/A/speedParameter: expected the name of a float parameter, found \"walk\""}},
+      {"missing clip file", R"({"defaultState": "A", "states": {"A": {"clip": "clips/none.json"}}})",
+       {"at /states/A/clip: expected a clip file that loads, found \"clips/none.json\", which does not",
+        "clips/none.json: cannot be read"}},
+      {"bad clip file", R"({"defaultState": "A", "states": {"A": {"clip": "clips/backwards.json"}}})",
+       {"cat.json:1: at /states/A/clip", "backwards.json:3: at /tracks/0/keys/1/time: expected a time after 0.5"}},
+      {"clip outside the folder", R"({"defaultState": "A", "states": {"A": {"clip": "../x.json"}}})",
+       {"at /states/A/clip: expected a clip file path relative to this file (no \"..\"), or a clip object"}},
+      {"unknown default state", R"({"defaultState": "Z", "states": {"A": {}}})",
+       {"at /defaultState: expected one of the states \"A\", found \"Z\""}},
+      {"no states", R"({"defaultState": "A"})", {"at /states: expected an object of states by name, found nothing"}},
+      {"inline track above the node",
+       R"({"defaultState": "A", "states": {"A": {"clip": {"tracks": [
+           {"path": "../Other", "property": "position", "keys": [{"time": 1, "value": [0, 0, 0]}]}]}}}})",
+       {"at /states/A/clip/tracks/0/path: expected a path of a node below the animated one"}},
+      {"bad rotation key and event without method",
+       R"({"defaultState": "A", "states": {"A": {"clip": {"length": 1,
+           "tracks": [{"path": "P", "property": "rotation", "keys": [{"time": 0, "value": [0, 0, 0, 0]}]}],
+           "events": [{"time": 0.5}]}}}})",
+       {"at /states/A/clip/tracks/0/keys/0/value: expected 3 Euler angles in degrees or a quaternion",
+        "at /states/A/clip/events/0/method: expected a text, found nothing"}},
+      {"length shorter than the keys",
+       R"({"defaultState": "A", "states": {"A": {"clip": {"length": 0.5, "tracks": [
+           {"path": "P", "property": "scale", "keys": [{"time": 1, "value": [1, 1, 1]}]}]}}}})",
+       {"at /states/A/clip/length: expected a length that covers every key and event (the last is at 1), found "
+        "number 0.5"}},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = write("cat.json", c.controller);
+    std::string error;
+    EXPECT_EQ(loadAnimatorController(file, error), nullptr);
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    for (const std::string& part : c.reported) EXPECT_NE(error.find(part), std::string::npos) << error;
+  }
+}
+
+TEST_F(ControllerFileTest, AMissingFileIsNamed) {
+  std::string error;
+  EXPECT_EQ(loadAnimatorController(dir / "nope.json", error), nullptr);
+  EXPECT_NE(error.find((dir / "nope.json").string() + ": cannot be read"), std::string::npos) << error;
+  EXPECT_EQ(loadAnimationClip(dir / "nope.json", error), nullptr);
+}
+
+// The scene loader's side of a clip field: a path goes to its asset library, an object is read
+// inline, and problems go to its context at the field's place.
+class RecordingContext final : public FieldContext {
+ public:
+  void error(std::string_view expected, std::string_view found) override {
+    std::string at;
+    for (const auto& s : path) at += "/" + s;
+    errors.push_back(at + ": expected " + std::string(expected) + ", found " + std::string(found));
+  }
+  void push(std::string_view s) override { path.emplace_back(s); }
+  void pop() override { path.pop_back(); }
+  Node* resolveNode(std::string_view) override { return nullptr; }
+  std::shared_ptr<void> loadAsset(std::type_index type, std::string_view p) override {
+    asked = std::string(p);
+    return type == typeid(AnimationClip) ? asset : nullptr;
+  }
+  std::shared_ptr<const Prefab> loadPrefab(std::string_view) override { return nullptr; }
+
+  std::vector<std::string> path{"clip"};
+  std::vector<std::string> errors;
+  std::string asked;
+  std::shared_ptr<AnimationClip> asset = std::make_shared<AnimationClip>();
+};
+
+TEST(ClipFieldTest, TakesAnAssetPathOrAnInlineClip) {
+  const FieldInfo* field = typeInfoOf<Animation>().field("clip");
+  ASSERT_NE(field, nullptr);
+  Animation animation;
+  RecordingContext ctx;
+
+  field->assign(static_cast<Component*>(&animation), "anim/door.json", ctx);
+  EXPECT_EQ(ctx.asked, "anim/door.json");
+  EXPECT_EQ(animation.clip, ctx.asset);
+
+  field->assign(static_cast<Component*>(&animation), nlohmann::json::parse(R"({"name": "close", "length": 2})"), ctx);
+  ASSERT_NE(animation.clip, nullptr);
+  EXPECT_EQ(animation.clip->name, "close");
+  EXPECT_FLOAT_EQ(animation.clip->length, 2.0f);
+  EXPECT_TRUE(ctx.errors.empty());
+
+  field->assign(static_cast<Component*>(&animation), nlohmann::json::parse(R"({"lenght": 2})"), ctx);
+  EXPECT_EQ(animation.clip, nullptr);
+  ASSERT_EQ(ctx.errors.size(), 1u);
+  EXPECT_EQ(ctx.errors[0], "/clip/lenght: expected one of the keys name, length, loop, tracks, events, found \"lenght\"");
+  field->assign(static_cast<Component*>(&animation), 3, ctx);
+  EXPECT_EQ(ctx.errors.back(),
+            "/clip: expected the path of an animation clip in the assets folder, or a clip object, found number 3");
+}
+
+}  // namespace
+}  // namespace pounce
