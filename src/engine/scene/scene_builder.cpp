@@ -1,0 +1,83 @@
+#include "engine/scene/scene_builder.h"
+
+#include "engine/core/registry.h"
+#include "engine/core/scene.h"
+
+namespace pounce {
+
+SceneBuilder::SceneBuilder(Scene& scene, const ComponentRegistry& registry, AssetLibrary& assets,
+                           std::vector<SceneProblem>& problems)
+    : scene_(scene), registry_(registry), ctx_(scene, registry, assets, problems, top_) {}
+
+const std::vector<Node*>& SceneBuilder::build(std::span<const NodeSpec> specs, Node* parent) {
+  for (const NodeSpec& spec : specs) top_.push_back(&create(spec, parent, true));
+  // Fields last: every node and component of the load exists, so references can find them.
+  for (const Pending& p : pending_) assignFields(p);
+  pending_.clear();
+  return top_;
+}
+
+void SceneBuilder::activate() {
+  for (std::size_t i = 0; i < top_.size(); ++i) top_[i]->setActive(topActive_[i]);
+}
+
+template <class T>
+bool SceneBuilder::read(const std::optional<SpecValue>& value, Node& node, T& out) {
+  if (!value) return false;
+  ctx_.at(*value, &node, nullptr);
+  FieldTraits<T>::assign(out, *value->data, ctx_);
+  return true;
+}
+
+Node& SceneBuilder::create(const NodeSpec& spec, Node* parent, bool top) {
+  Node& node = scene_.createNode(spec.name, parent);
+  if (top) node.setActive(false);
+  byId_[spec.id] = &node;
+
+  bool active = true;
+  read(spec.active, node, active);
+  if (top) {
+    topActive_.push_back(active);
+  } else {
+    node.setActive(active);
+  }
+  std::string tag;
+  if (read(spec.tag, node, tag)) node.setTag(tag);
+  glm::vec3 v(0.0f);
+  if (read(spec.position, node, v)) node.setLocalPosition(v);
+  glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
+  if (read(spec.rotation, node, q)) node.setLocalRotation(q);
+  v = glm::vec3(1.0f);
+  if (read(spec.scale, node, v)) node.setLocalScale(v);
+
+  for (const ComponentSpec& c : spec.components) {
+    const ComponentRegistry::Entry* entry = registry_.find(c.type);
+    if (!entry) continue;  // the reader has reported it
+    Component& component = node.addComponent(entry->make());
+    bool enabled = true;
+    if (read(c.enabled, node, enabled)) component.setEnabled(enabled);
+    pending_.push_back({&component, &c});
+  }
+  for (const NodeSpec& child : spec.children) create(child, &node, false);
+  return node;
+}
+
+void SceneBuilder::assignFields(const Pending& p) {
+  const TypeInfo& info = p.component->typeInfo();
+  for (const FieldSpec& f : p.spec->fields) {
+    const Node* frame = nullptr;
+    if (f.value.frame != SceneFrame) {
+      const auto it = byId_.find(f.value.frame);
+      frame = it == byId_.end() ? nullptr : it->second;
+    }
+    ctx_.at(f.value, &p.component->node(), frame);
+    const FieldInfo* field = info.field(f.name);
+    if (!field) {
+      ctx_.error("one of the fields of " + info.name + ": " + info.fieldNames(), "\"" + f.name + "\"");
+      continue;
+    }
+    field->assign(static_cast<Component*>(p.component), *f.value.data, ctx_);
+  }
+}
+
+}  // namespace pounce
