@@ -46,6 +46,48 @@ struct ProbeCallback : btCollisionWorld::ClosestRayResultCallback {
   const void* group;
 };
 
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  OverlapCallback(const btVector3& centre, const btCollisionObject* self, const void* group)
+      : centre(centre), self(self), group(group) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object == self) return false;
+    const ObjectTag* tag = tagOf(object);
+    return tag && !tag->trigger && !(group && tag->group == group);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    if (cp.getDistance() >= deepest) return 0;
+    deepest = cp.getDistance();
+    // Whichever way Bullet ordered the pair, out is toward the capsule's centre.
+    const btVector3 at = (cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f;
+    out = cp.m_normalWorldOnB.dot(centre - at) >= 0 ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    return 0;
+  }
+
+  btVector3 centre;
+  const btCollisionObject* self;
+  const void* group;
+  btScalar deepest = 0;
+  btVector3 out{0, 0, 0};
+};
+
+// Moves the capsule out of the solids it overlaps, deepest first, a few rounds at most.
+glm::vec3 pushOut(btCollisionWorld& world, btCapsuleShape& shape, glm::vec3 centre, const btCollisionObject* self,
+                  const void* group) {
+  btCollisionObject probe;
+  probe.setCollisionShape(&shape);
+  for (int round = 0; round < 4; ++round) {
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(centre)));
+    OverlapCallback cb(toBt(centre), self, group);
+    world.contactTest(&probe, cb);
+    if (cb.deepest >= 0) break;
+    centre += toGlm(cb.out) * (-cb.deepest + kContactOffset);
+  }
+  return centre;
+}
+
 }  // namespace
 
 void CharacterController::reflect(Reflector<CharacterController>& r) {
@@ -76,6 +118,7 @@ CollisionFlags PhysicsWorld::move(CharacterController& controller, const glm::ve
   ColliderProxy* p = controller.proxy_;
   if (!p) return CollisionFlags::None;
   State& s = *state_;
+  s.syncFresh();
   s.syncCollider(*p);  // the node may have been put somewhere by script since the last step
 
   // The swept capsule is the controller's own, grown by the skin it keeps to surfaces.
@@ -96,22 +139,25 @@ CollisionFlags PhysicsWorld::move(CharacterController& controller, const glm::ve
     const btVector3 n = cb.m_hitNormalWorld.fuzzyZero() ? btVector3(0, 1, 0) : cb.m_hitNormalWorld.normalized();
     return SweepHit{cb.m_closestHitFraction, toGlm(n), toGlm(cb.m_hitPointWorld)};
   };
-  const ProbeFn probe = [&](const glm::vec3& from, const glm::vec3& to) -> std::optional<glm::vec3> {
+  const ProbeFn probe = [&](const glm::vec3& from, const glm::vec3& to) -> std::optional<ProbeHit> {
     ProbeCallback cb(toBt(from), toBt(to), group);
     s.world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
     if (!cb.hasHit()) return std::nullopt;
-    return glm::normalize(toGlm(cb.m_hitNormalWorld));
+    return ProbeHit{toGlm(cb.m_hitPointWorld), glm::normalize(toGlm(cb.m_hitNormalWorld))};
   };
 
   MotionSettings settings;
   settings.stepOffset = std::max(controller.stepOffset, 0.0f);
   settings.minGroundNormalY = std::cos(glm::radians(std::clamp(controller.slopeLimit, 0.0f, 90.0f)));
   settings.contactOffset = kContactOffset;
+  settings.footOffset = 0.5f * total + skin;
 
   Node& node = controller.node();
-  const glm::vec3 start = node.transformPoint(controller.center);
+  const glm::vec3 centre = node.transformPoint(controller.center);
+  // Sweeps report nothing they start inside, so first step out of whatever it overlaps.
+  const glm::vec3 start = pushOut(s.world, shape, centre, self, group);
   const MotionResult result = moveCapsule(start, displacement, settings, sweep, probe);
-  node.setPosition(node.position() + (result.end - start));
+  node.setPosition(node.position() + (result.end - centre));
   p->stamp = node.worldStamp();
   s.placeObject(*p);
   return result.flags;

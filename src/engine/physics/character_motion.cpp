@@ -89,17 +89,18 @@ struct Walker {
     return out;
   }
 
-  // Ground the capsule landed on is walkable by its contact normal, or, at a rounded edge,
-  // by the normal of the surface just beyond the contact.
-  [[nodiscard]] bool walkable(const SweepHit& hit) const {
-    if (hit.normal.y >= settings.minGroundNormalY) return true;
-    if (hit.normal.y <= 0.0f) return false;
+  // The height of the ground the capsule landed on, when it is walkable: by the contact
+  // normal, or, at a rounded edge, by the surface just beyond the contact.
+  [[nodiscard]] std::optional<float> walkableGround(const SweepHit& hit) const {
+    if (hit.normal.y >= settings.minGroundNormalY) return hit.point.y;
+    if (hit.normal.y <= 0.0f) return std::nullopt;
     glm::vec3 beyond(-hit.normal.x, 0.0f, -hit.normal.z);
     const float l = glm::length(beyond);
-    if (l < 1e-4f) return false;
+    if (l < 1e-4f) return std::nullopt;
     const glm::vec3 from = hit.point + beyond * (0.01f / l) + glm::vec3(0.0f, 0.05f, 0.0f);
-    const std::optional<glm::vec3> n = probe(from, from - glm::vec3(0.0f, 0.1f, 0.0f));
-    return n && n->y >= settings.minGroundNormalY;
+    const std::optional<ProbeHit> ground = probe(from, from - glm::vec3(0.0f, 0.1f, 0.0f));
+    if (!ground || ground->normal.y < settings.minGroundNormalY) return std::nullopt;
+    return ground->point.y;
   }
 
   // The same horizontal move from stepOffset higher, dropped back onto what is below.
@@ -109,7 +110,10 @@ struct Walker {
     if (rise <= kMinMove) return std::nullopt;
     const Slide across = slide(up.end, h, Mode::Lifted);
     const Cast down = cast(across.end, {0.0f, -(rise + 2.0f * settings.contactOffset), 0.0f});
-    if (!down.hit || !walkable(*down.hit)) return std::nullopt;
+    if (!down.hit) return std::nullopt;
+    const std::optional<float> ground = walkableGround(*down.hit);
+    const float footing = start.y - settings.footOffset;
+    if (!ground || *ground - footing > settings.stepOffset + 2.0f * settings.contactOffset) return std::nullopt;
     if (horizontalLength(down.end - start) <= horizontalLength(flat.end - start) + kMinMove) return std::nullopt;
     return Slide{down.end, across.flags | CollisionFlags::Below, across.walled};
   }

@@ -7,8 +7,9 @@
 //   surface (at most four times). Walls and slopes steeper than the limit are slid along as
 //   if they were vertical, so they are never climbed. If a wall stopped it, the same move is
 //   tried from `stepOffset` higher and dropped back down; that try is kept when it got
-//   further and the ground it lands on is walkable (a probe ray reads the ground's own
-//   normal, so the rounded edge of a ledge does not count as a slope).
+//   further and lands on walkable ground at most `stepOffset` above its old footing (a
+//   probe ray reads the ground's own normal and height, so the rounded edge of a ledge does
+//   not count as a slope).
 // - Vertical: walkable ground or a ceiling stops it; steeper surfaces are slid down.
 #pragma once
 
@@ -29,13 +30,18 @@ struct SweepHit {
 
 /// The capsule's first hit moving its centre from `from` to `to`, or none.
 using SweepFn = std::function<std::optional<SweepHit>(const glm::vec3& from, const glm::vec3& to)>;
-/// The normal of the first solid surface on the segment, or none.
-using ProbeFn = std::function<std::optional<glm::vec3>(const glm::vec3& from, const glm::vec3& to)>;
+struct ProbeHit {
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};  ///< unit
+};
+/// The first solid surface on the segment, or none.
+using ProbeFn = std::function<std::optional<ProbeHit>(const glm::vec3& from, const glm::vec3& to)>;
 
 struct MotionSettings {
   float stepOffset = 0.3f;
   float minGroundNormalY = 0.7071f;  ///< cosine of the slope limit
   float contactOffset = 0.001f;      ///< gap left before a hit
+  float footOffset = 1.0f;           ///< from the capsule's centre down to its lowest point
 };
 
 struct MotionResult {

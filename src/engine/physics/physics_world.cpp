@@ -39,6 +39,7 @@ void PhysicsWorld::add(Collider& collider) {
   collider.proxy_ = &p;
   collider.world_ = this;
   s.attach(p);
+  s.fresh.push_back(p.serial);
 }
 
 void PhysicsWorld::remove(Collider& collider) {
@@ -118,6 +119,7 @@ void PhysicsWorld::syncTransforms() {
   State& s = *state_;
   for (auto& b : s.bodies) s.syncBody(*b);
   for (auto& p : s.colliders) s.syncCollider(*p);
+  s.fresh.clear();
 }
 
 void PhysicsWorld::fixedStep(Scene& /*scene*/, double dt) {
@@ -177,6 +179,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
   const float reach = std::min(maxDistance, kMaxRayDistance);
   const btVector3 from = toBt(origin);
   const btVector3 to = toBt(origin + dir * reach);
+  state_->syncFresh();
   RayCallback cb(from, to, triggers);
   state_->world.rayTest(from, to, cb);
   if (!cb.hasHit()) return std::nullopt;

@@ -25,8 +25,10 @@
 // Colliders of one rigid body or of one character controller's subtree never pair with each
 // other, nor do two colliders of one node.
 //
-// Queries (raycast, CharacterController::Move) see colliders where the last step put them;
-// syncTransforms() brings them to where their nodes are now.
+// Queries (raycast, CharacterController::Move) see colliders where the last step put them,
+// except colliders that entered the world since, which are brought up to date first (code
+// that adds a collider usually sets its size right after). syncTransforms() brings every
+// collider to where its node is now.
 #pragma once
 
 #include "engine/core/system.h"

@@ -231,6 +231,13 @@ void PhysicsWorld::State::syncCollider(ColliderProxy& p) {
   placeObject(p);
 }
 
+void PhysicsWorld::State::syncFresh() {
+  for (std::uint64_t serial : fresh) {
+    if (auto it = bySerial.find(serial); it != bySerial.end()) syncCollider(*it->second);
+  }
+  fresh.clear();
+}
+
 void PhysicsWorld::State::syncBody(BodyProxy& b) {
   const Rigidbody& rb = *b.rigidbody;
   if (rb.mass != b.mass || rb.isKinematic != b.kinematic || rb.useGravity != b.gravity ||

@@ -100,6 +100,9 @@ struct PhysicsWorld::State {
   std::vector<std::unique_ptr<physics_detail::BodyProxy>> bodies;
   physics_detail::ContactTracker contacts;
   std::uint64_t nextSerial = 0;
+  /// Entered the world since the last sync: code that adds a collider usually sets its
+  /// size next, so queries sync these first.
+  std::vector<std::uint64_t> fresh;
 
   /// Puts a collider into the world: as a child of its body's compound or as its own object.
   void attach(physics_detail::ColliderProxy& p);
@@ -112,6 +115,7 @@ struct PhysicsWorld::State {
   /// Pose and shape checks of one collider against its node; true when something changed.
   void syncCollider(physics_detail::ColliderProxy& p);
   void syncBody(physics_detail::BodyProxy& b);
+  void syncFresh();
   void placeObject(physics_detail::ColliderProxy& p);
   [[nodiscard]] physics_detail::BodyProxy* bodyFor(const Node& node) const;
 };
