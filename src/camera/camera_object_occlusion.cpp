@@ -17,7 +17,7 @@ void CameraObjectOcclusion::XRay() {
   if (!hit) return;
   pounce::Node* piece = hit->owner();
   if (piece == player.get()) return;
-  if (glm::distance(from, hit->point) < d) {
+  if (hit->distance < d) {
     prevHit = piece;
     hide(*piece);
   } else if (prevHit) {

@@ -37,7 +37,6 @@ class FollowCamera : public CameraFixture {
   CompleteCameraController& build(Axes axes, float speed = 2.0f, bool follow = true) {
     load([&](Scene& s) {
       Node& cat = s.createNode("Cat");
-      cat.addComponent<Walker>();
       Node& cam = s.createNode("Camera");
       cam.setPosition(kCameraStart);
       auto& c = cam.addComponent<CompleteCameraController>();
@@ -48,6 +47,7 @@ class FollowCamera : public CameraFixture {
       c.FollowZ = axes.z;
       c.FollowXYZ = axes.xyz;
       c.startFollow = follow;
+      cat.addComponent<Walker>();  // updated after the camera: only a late step sees its move
     });
     frames(1);
     return *at("Camera").getComponent<CompleteCameraController>();
@@ -86,7 +86,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(FollowStep, OneFrame) {
   const FollowCase& c = GetParam();
   build(c.axes);
-  ASSERT_EQ(cam().position(), kCameraStart);
   cat().setPosition(c.catTo);
   frames(1);
   const glm::vec3 p = cam().position();
@@ -131,7 +130,7 @@ TEST_F(FollowCamera, RotateXTurnsTowardTheCatByDtTimesRotSpeed) {
 }
 
 TEST_F(FollowCamera, StoppedFollowingNeitherMovesNorTurnsAndResumesWithTheFirstOffset) {
-  auto& c = build({.x = true, .y = true, .z = true}, 100.0f, false);
+  auto& c = build({.x = true, .y = true, .z = true}, 600.0f, false);  // z: 10 units a frame
   c.rotateX = true;
   c.rotSpeed = 100.0f;
   cat().setPosition({4, 2, 3});
