@@ -42,8 +42,11 @@ struct Herd {
 
   Herd(int count, bool fading) {
     std::string error;
-    const auto controller = parseAnimatorController(nlohmann::json::parse(kController), "bench.json", ".", error);
-    if (!controller) std::abort();
+    const auto controller =
+        parseAnimatorController(nlohmann::json::parse(kController), "bench.json", ".", error);
+    if (!controller) {
+      std::abort();
+    }
     services.provide(&system);
     scene = std::make_unique<Scene>(services);
     for (int i = 0; i < count; ++i) {
@@ -66,14 +69,18 @@ struct Herd {
 
 void BM_AnimatorsPlaying(benchmark::State& state) {
   Herd herd(static_cast<int>(state.range(0)), false);
-  for (auto _ : state) herd.frame();
+  for (auto _ : state) {
+    herd.frame();
+  }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AnimatorsPlaying)->Arg(100)->Arg(1000);
 
 void BM_AnimatorsFading(benchmark::State& state) {
   Herd herd(static_cast<int>(state.range(0)), true);
-  for (auto _ : state) herd.frame();
+  for (auto _ : state) {
+    herd.frame();
+  }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AnimatorsFading)->Arg(100)->Arg(1000);

@@ -15,9 +15,12 @@ using anim_detail::JsonObject;
 
 const char* trackPropertyName(TrackProperty p) noexcept {
   switch (p) {
-    case TrackProperty::Rotation: return "rotation";
-    case TrackProperty::Scale: return "scale";
-    default: return "position";
+    case TrackProperty::Rotation:
+      return "rotation";
+    case TrackProperty::Scale:
+      return "scale";
+    default:
+      return "position";
   }
 }
 
@@ -25,25 +28,33 @@ namespace {
 
 // The key before `time` and how far towards the next one it lies (0..1).
 std::pair<std::size_t, float> segment(const std::vector<float>& times, float time) noexcept {
-  if (times.size() < 2 || time <= times.front()) return {0, 0.0f};
-  if (time >= times.back()) return {times.size() - 1, 0.0f};
+  if (times.size() < 2 || time <= times.front()) {
+    return {0, 0.0f};
+  }
+  if (time >= times.back()) {
+    return {times.size() - 1, 0.0f};
+  }
   const auto next = std::upper_bound(times.begin(), times.end(), time);
   const std::size_t i = static_cast<std::size_t>(next - times.begin()) - 1;
   return {i, (time - times[i]) / (times[i + 1] - times[i])};
 }
 
 bool readNumbers(const nlohmann::json& v, std::size_t n, float* out) {
-  if (!v.is_array() || v.size() != n) return false;
+  if (!v.is_array() || v.size() != n) {
+    return false;
+  }
   for (std::size_t i = 0; i < n; ++i) {
-    if (!v[i].is_number()) return false;
+    if (!v[i].is_number()) {
+      return false;
+    }
     out[i] = v[i].get<float>();
   }
   return true;
 }
 
 // One key's value in the property's form; false (reported) when it is not.
-bool readKeyValue(const nlohmann::json& v, TrackProperty property, glm::vec3& vector, glm::quat& rotation,
-                  FieldContext& ctx) {
+bool readKeyValue(const nlohmann::json& v, TrackProperty property, glm::vec3& vector,
+                  glm::quat& rotation, FieldContext& ctx) {
   float n[4];
   if (property != TrackProperty::Rotation) {
     if (readNumbers(v, 3, n)) {
@@ -64,13 +75,16 @@ bool readKeyValue(const nlohmann::json& v, TrackProperty property, glm::vec3& ve
       return true;
     }
   }
-  ctx.error("3 Euler angles in degrees or a quaternion [x, y, z, w] of non-zero length", describeJson(v));
+  ctx.error("3 Euler angles in degrees or a quaternion [x, y, z, w] of non-zero length",
+            describeJson(v));
   return false;
 }
 
 void readTrack(const nlohmann::json& data, ClipTrack& track, FieldContext& ctx) {
   JsonObject o(data, ctx, "a track object", {"path", "property", "keys"});
-  if (!o.valid()) return;
+  if (!o.valid()) {
+    return;
+  }
   if (const nlohmann::json* p = o.find("path")) {
     ctx.push("path");
     const auto safe = p->is_string() && !p->get_ref<const std::string&>().empty()
@@ -79,7 +93,8 @@ void readTrack(const nlohmann::json& data, ClipTrack& track, FieldContext& ctx) 
     if (p->is_string() && (p->get_ref<const std::string&>().empty() || safe)) {
       track.path = p->get<std::string>();
     } else {
-      ctx.error("a path of a node below the animated one (\"\" for itself, no \"..\")", describeJson(*p));
+      ctx.error("a path of a node below the animated one (\"\" for itself, no \"..\")",
+                describeJson(*p));
     }
     ctx.pop();
   }
@@ -98,13 +113,18 @@ void readTrack(const nlohmann::json& data, ClipTrack& track, FieldContext& ctx) 
     }
   }
   const bool hasKeys = o.with("keys", [&](const nlohmann::json& keys) {
-    if (!keys.is_array() || keys.empty()) return ctx.error("an array of at least one key", describeJson(keys));
+    if (!keys.is_array() || keys.empty()) {
+      return ctx.error("an array of at least one key", describeJson(keys));
+    }
     for (std::size_t i = 0; i < keys.size(); ++i) {
       ctx.push(std::to_string(i));
-      JsonObject k(keys[i], ctx, "a key object {\"time\": seconds, \"value\": [...]}", {"time", "value"});
+      JsonObject k(keys[i], ctx, "a key object {\"time\": seconds, \"value\": [...]}",
+                   {"time", "value"});
       float time = -1.0f;
       k.number("time", time, 0.0f);
-      if (k.valid() && !k.find("time")) k.missing("time", "a number of at least 0");
+      if (k.valid() && !k.find("time")) {
+        k.missing("time", "a number of at least 0");
+      }
       if (time >= 0.0f && !track.times.empty() && time <= track.times.back()) {
         ctx.push("time");
         ctx.error(fmt::format("a time after {} (key times increase)", track.times.back()),
@@ -126,19 +146,28 @@ void readTrack(const nlohmann::json& data, ClipTrack& track, FieldContext& ctx) 
           track.vectors.push_back(vector);
         }
       }
-      if (k.valid() && !hasValue) k.missing("value", "the key's value");
+      if (k.valid() && !hasValue) {
+        k.missing("value", "the key's value");
+      }
       ctx.pop();
     }
   });
-  if (o.valid() && !hasKeys) o.missing("keys", "an array of at least one key");
+  if (o.valid() && !hasKeys) {
+    o.missing("keys", "an array of at least one key");
+  }
 }
 
 void readEvent(const nlohmann::json& data, ClipEvent& event, FieldContext& ctx) {
-  JsonObject o(data, ctx, "an event object {\"time\": seconds, \"method\": name}", {"time", "method", "argument"});
-  if (!o.valid()) return;
+  JsonObject o(data, ctx, "an event object {\"time\": seconds, \"method\": name}",
+               {"time", "method", "argument"});
+  if (!o.valid()) {
+    return;
+  }
   event.time = -1.0f;
   o.number("time", event.time, 0.0f);
-  if (!o.find("time")) o.missing("time", "a number of at least 0");
+  if (!o.find("time")) {
+    o.missing("time", "a number of at least 0");
+  }
   o.text("method", event.method, true);
   o.with("argument", [&](const nlohmann::json& a) {
     if (a.is_number()) {
@@ -157,13 +186,17 @@ void readEvent(const nlohmann::json& data, ClipEvent& event, FieldContext& ctx) 
 
 glm::vec3 ClipTrack::sampleVector(float time) const noexcept {
   const auto [i, a] = segment(times, time);
-  if (a <= 0.0f) return vectors[i];
+  if (a <= 0.0f) {
+    return vectors[i];
+  }
   return glm::mix(vectors[i], vectors[i + 1], a);
 }
 
 glm::quat ClipTrack::sampleRotation(float time) const noexcept {
   const auto [i, a] = segment(times, time);
-  if (a <= 0.0f) return rotations[i];
+  if (a <= 0.0f) {
+    return rotations[i];
+  }
   return glm::slerp(rotations[i], rotations[i + 1], a);
 }
 
@@ -173,13 +206,17 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const nlohmann::json& dat
   auto clip = std::make_shared<AnimationClip>();
   clip->name = std::move(name);
   JsonObject o(data, ctx, "a clip object", {"name", "length", "loop", "tracks", "events"});
-  if (!o.valid()) return nullptr;
+  if (!o.valid()) {
+    return nullptr;
+  }
   o.text("name", clip->name, false);
   float length = 0.0f;
   o.number("length", length, 0.0f, true);
   o.flag("loop", clip->loop);
   o.with("tracks", [&](const nlohmann::json& tracks) {
-    if (!tracks.is_array()) return ctx.error("an array of tracks", describeJson(tracks));
+    if (!tracks.is_array()) {
+      return ctx.error("an array of tracks", describeJson(tracks));
+    }
     clip->tracks.resize(tracks.size());
     for (std::size_t i = 0; i < tracks.size(); ++i) {
       ctx.push(std::to_string(i));
@@ -188,7 +225,9 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const nlohmann::json& dat
     }
   });
   o.with("events", [&](const nlohmann::json& events) {
-    if (!events.is_array()) return ctx.error("an array of events", describeJson(events));
+    if (!events.is_array()) {
+      return ctx.error("an array of events", describeJson(events));
+    }
     clip->events.resize(events.size());
     for (std::size_t i = 0; i < events.size(); ++i) {
       ctx.push(std::to_string(i));
@@ -196,14 +235,22 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const nlohmann::json& dat
       ctx.pop();
     }
   });
-  if (ctx.errors() > 0) return nullptr;
+  if (ctx.errors() > 0) {
+    return nullptr;
+  }
 
   // Without a length the clip lasts up to its last key or event; with one, nothing lies beyond.
   float last = 0.0f;
-  for (const ClipTrack& t : clip->tracks) last = std::max(last, t.times.back());
-  for (const ClipEvent& e : clip->events) last = std::max(last, e.time);
+  for (const ClipTrack& t : clip->tracks) {
+    last = std::max(last, t.times.back());
+  }
+  for (const ClipEvent& e : clip->events) {
+    last = std::max(last, e.time);
+  }
   if (!o.find("length")) {
-    if (last <= 0.0f) o.missing("length", "a length above 0 (or a key or event after time 0)");
+    if (last <= 0.0f) {
+      o.missing("length", "a length above 0 (or a key or event after time 0)");
+    }
     length = last;
   } else if (last > length) {
     ctx.push("length");
@@ -211,31 +258,44 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const nlohmann::json& dat
               describeJson(*o.find("length")));
     ctx.pop();
   }
-  if (ctx.errors() > 0) return nullptr;
+  if (ctx.errors() > 0) {
+    return nullptr;
+  }
   clip->length = length;
   std::stable_sort(clip->events.begin(), clip->events.end(),
                    [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
   return clip;
 }
 
-std::shared_ptr<AnimationClip> loadAnimationClip(const std::filesystem::path& path, std::string& error) {
+std::shared_ptr<AnimationClip> loadAnimationClip(const std::filesystem::path& path,
+                                                 std::string& error) {
   std::string content;
   const auto data = anim_detail::readJsonFile(path, content, error);
-  if (!data) return nullptr;
+  if (!data) {
+    return nullptr;
+  }
   anim_detail::FileReport report(path.string(), content);
   auto clip = AnimationClip::fromJson(*data, path.stem().string(), report);
-  if (!clip) error = report.text();
+  if (!clip) {
+    error = report.text();
+  }
   return clip;
 }
 
 void FieldTraits<std::shared_ptr<AnimationClip>>::assign(std::shared_ptr<AnimationClip>& out,
-                                                         const nlohmann::json& data, FieldContext& ctx) {
-  if (data.is_null()) return out.reset();
+                                                         const nlohmann::json& data,
+                                                         FieldContext& ctx) {
+  if (data.is_null()) {
+    return out.reset();
+  }
   if (data.is_string()) {
-    out = std::static_pointer_cast<AnimationClip>(ctx.loadAsset(typeid(AnimationClip), data.get<std::string>()));
+    out = std::static_pointer_cast<AnimationClip>(
+        ctx.loadAsset(typeid(AnimationClip), data.get<std::string>()));
     return;
   }
-  if (!data.is_object()) return ctx.error(expected(), describeJson(data));
+  if (!data.is_object()) {
+    return ctx.error(expected(), describeJson(data));
+  }
   out = AnimationClip::fromJson(data, "inline clip", ctx);
 }
 

@@ -47,8 +47,8 @@ class AnimationClip {
   static constexpr const char* AssetKind = "an animation clip";
 
   /// Reads a clip from data, reporting every problem through `ctx`; null when there was any.
-  [[nodiscard]] static std::shared_ptr<AnimationClip> fromJson(const nlohmann::json& data, std::string name,
-                                                               FieldContext& ctx);
+  [[nodiscard]] static std::shared_ptr<AnimationClip> fromJson(const nlohmann::json& data,
+                                                               std::string name, FieldContext& ctx);
 
   std::string name;     ///< the file's stem, or the inline clip's "name"
   float length = 1.0f;  ///< seconds, above 0
@@ -66,9 +66,11 @@ class AnimationClip {
 template <>
 struct FieldTraits<std::shared_ptr<AnimationClip>> {
   static std::string expected() {
-    return std::string("the path of ") + AnimationClip::AssetKind + " in the assets folder, or a clip object";
+    return std::string("the path of ") + AnimationClip::AssetKind +
+           " in the assets folder, or a clip object";
   }
-  static void assign(std::shared_ptr<AnimationClip>& out, const nlohmann::json& data, FieldContext& ctx);
+  static void assign(std::shared_ptr<AnimationClip>& out, const nlohmann::json& data,
+                     FieldContext& ctx);
 };
 
 }  // namespace pounce

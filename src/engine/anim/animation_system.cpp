@@ -15,20 +15,25 @@ void AnimatedComponent::onEnable() {
   if (AnimationSystem* system = services().find<AnimationSystem>()) {
     system->add(*this);
   } else if (!std::exchange(warnedNoSystem_, true)) {
-    log::warning(fmt::format("anim: [{}] {} found no animation system among the services; it stays still",
-                             node().path(), typeName()));
+    log::warning(
+        fmt::format("anim: [{}] {} found no animation system among the services; it stays still",
+                    node().path(), typeName()));
   }
 }
 
 void AnimatedComponent::onDisable() {
-  if (AnimationSystem* system = services().find<AnimationSystem>()) system->remove(*this);
+  if (AnimationSystem* system = services().find<AnimationSystem>()) {
+    system->remove(*this);
+  }
 }
 
 void AnimationSystem::animate(Scene& /*scene*/, double dt) {
   walking_ = true;
   const std::size_t count = playing_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (AnimatedComponent* c = playing_[i]) c->advance(dt);
+    if (AnimatedComponent* c = playing_[i]) {
+      c->advance(dt);
+    }
   }
   walking_ = false;
   if (holes_) {
@@ -37,15 +42,21 @@ void AnimationSystem::animate(Scene& /*scene*/, double dt) {
   }
 }
 
-void AnimationSystem::sceneUnloading(Scene& /*scene*/) { playing_.clear(); }
+void AnimationSystem::sceneUnloading(Scene& /*scene*/) {
+  playing_.clear();
+}
 
 void AnimationSystem::add(AnimatedComponent& component) {
-  if (std::find(playing_.begin(), playing_.end(), &component) == playing_.end()) playing_.push_back(&component);
+  if (std::find(playing_.begin(), playing_.end(), &component) == playing_.end()) {
+    playing_.push_back(&component);
+  }
 }
 
 void AnimationSystem::remove(AnimatedComponent& component) {
   auto it = std::find(playing_.begin(), playing_.end(), &component);
-  if (it == playing_.end()) return;
+  if (it == playing_.end()) {
+    return;
+  }
   if (walking_) {
     *it = nullptr;
     holes_ = true;
@@ -55,7 +66,8 @@ void AnimationSystem::remove(AnimatedComponent& component) {
 }
 
 std::size_t AnimationSystem::size() const noexcept {
-  return static_cast<std::size_t>(std::count_if(playing_.begin(), playing_.end(), [](auto* c) { return c; }));
+  return static_cast<std::size_t>(
+      std::count_if(playing_.begin(), playing_.end(), [](auto* c) { return c; }));
 }
 
 }  // namespace pounce

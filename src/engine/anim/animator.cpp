@@ -17,7 +17,9 @@ void Animator::reflect(Reflector<Animator>& r) {
 // --- parameters ---
 
 void Animator::warnOnce(std::string_view key, const std::string& text) const {
-  if (warnedNames_.emplace(key).second) log::warning(text);
+  if (warnedNames_.emplace(key).second) {
+    log::warning(text);
+  }
 }
 
 const AnimatorController* Animator::source() const noexcept {
@@ -28,20 +30,25 @@ const AnimatorController* Animator::source() const noexcept {
 int Animator::lookup(std::string_view name, ParameterType type, const char* call) const {
   const AnimatorController* c = source();
   if (!c) {
-    warnOnce(name, fmt::format("anim: [{}] Animator has no controller; {}(\"{}\") is ignored", node().path(), call, name));
+    warnOnce(name, fmt::format("anim: [{}] Animator has no controller; {}(\"{}\") is ignored",
+                               node().path(), call, name));
     return -1;
   }
   const int i = c->findParameter(name);
   if (i < 0) {
-    warnOnce(name, fmt::format("anim: [{}] controller \"{}\" has no parameter \"{}\"; {} is ignored", node().path(),
-                               c->name, name, call));
+    warnOnce(name,
+             fmt::format("anim: [{}] controller \"{}\" has no parameter \"{}\"; {} is ignored",
+                         node().path(), c->name, name, call));
     return -1;
   }
   const ParameterType actual = c->parameters[static_cast<std::size_t>(i)].type;
   if (actual != type) {
-    warnOnce(name, fmt::format("anim: [{}] parameter \"{}\" of controller \"{}\" is a {}, not a {}; {} is ignored",
-                               node().path(), name, c->name, parameterTypeName(actual), parameterTypeName(type),
-                               call));
+    warnOnce(
+        name,
+        fmt::format(
+            "anim: [{}] parameter \"{}\" of controller \"{}\" is a {}, not a {}; {} is ignored",
+            node().path(), name, c->name, parameterTypeName(actual), parameterTypeName(type),
+            call));
     return -1;
   }
   return i;
@@ -49,21 +56,29 @@ int Animator::lookup(std::string_view name, ParameterType type, const char* call
 
 double Animator::read(std::string_view name, ParameterType type, const char* call) const {
   const int i = lookup(name, type, call);
-  if (i < 0) return 0.0;
-  if (bound_ != controller) return controller->parameters[static_cast<std::size_t>(i)].defaultValue;
+  if (i < 0) {
+    return 0.0;
+  }
+  if (bound_ != controller) {
+    return controller->parameters[static_cast<std::size_t>(i)].defaultValue;
+  }
   return values_[static_cast<std::size_t>(i)];
 }
 
 void Animator::write(std::string_view name, ParameterType type, const char* call, double value) {
   ensureBound();
   const int i = lookup(name, type, call);
-  if (i >= 0) values_[static_cast<std::size_t>(i)] = value;
+  if (i >= 0) {
+    values_[static_cast<std::size_t>(i)] = value;
+  }
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
   write(name, ParameterType::Bool, "SetBool", value ? 1.0 : 0.0);
 }
-bool Animator::GetBool(std::string_view name) const { return read(name, ParameterType::Bool, "GetBool") != 0.0; }
+bool Animator::GetBool(std::string_view name) const {
+  return read(name, ParameterType::Bool, "GetBool") != 0.0;
+}
 void Animator::SetFloat(std::string_view name, float value) {
   write(name, ParameterType::Float, "SetFloat", static_cast<double>(value));
 }
@@ -76,21 +91,31 @@ void Animator::SetInteger(std::string_view name, int value) {
 int Animator::GetInteger(std::string_view name) const {
   return static_cast<int>(read(name, ParameterType::Int, "GetInteger"));
 }
-void Animator::SetTrigger(std::string_view name) { write(name, ParameterType::Trigger, "SetTrigger", 1.0); }
-void Animator::ResetTrigger(std::string_view name) { write(name, ParameterType::Trigger, "ResetTrigger", 0.0); }
+void Animator::SetTrigger(std::string_view name) {
+  write(name, ParameterType::Trigger, "SetTrigger", 1.0);
+}
+void Animator::ResetTrigger(std::string_view name) {
+  write(name, ParameterType::Trigger, "ResetTrigger", 0.0);
+}
 
 // --- states ---
 
 bool Animator::ensureBound() {
-  if (bound_ == controller) return source() != nullptr;
+  if (bound_ == controller) {
+    return source() != nullptr;
+  }
   bound_ = controller;
   pose_.clear();
   bindingOfState_.clear();
   warnedEvents_.clear();
   values_.clear();
   fading_ = false;
-  if (!source()) return false;
-  for (const AnimatorParameter& p : bound_->parameters) values_.push_back(p.defaultValue);
+  if (!source()) {
+    return false;
+  }
+  for (const AnimatorParameter& p : bound_->parameters) {
+    values_.push_back(p.defaultValue);
+  }
   enter(current_, initialState());
   return true;
 }
@@ -101,7 +126,9 @@ int Animator::initialState() const noexcept {
 }
 
 void Animator::restart() {
-  if (!ensureBound()) return;
+  if (!ensureBound()) {
+    return;
+  }
   enter(current_, initialState());
   fading_ = false;
 }
@@ -113,14 +140,16 @@ void Animator::enter(StatePlay& play, int state) {
 
 void Animator::Play(std::string_view stateName) {
   if (!ensureBound()) {
-    warnOnce(stateName, fmt::format("anim: [{}] Animator has no controller; Play(\"{}\") is ignored", node().path(),
-                                    stateName));
+    warnOnce(stateName,
+             fmt::format("anim: [{}] Animator has no controller; Play(\"{}\") is ignored",
+                         node().path(), stateName));
     return;
   }
   const int s = bound_->findState(stateName);
   if (s < 0) {
-    warnOnce(stateName, fmt::format("anim: [{}] controller \"{}\" has no state \"{}\"; Play is ignored",
-                                    node().path(), bound_->name, stateName));
+    warnOnce(stateName,
+             fmt::format("anim: [{}] controller \"{}\" has no state \"{}\"; Play is ignored",
+                         node().path(), bound_->name, stateName));
     return;
   }
   enter(current_, s);
@@ -129,18 +158,26 @@ void Animator::Play(std::string_view stateName) {
 
 std::string_view Animator::currentStateName() const noexcept {
   const AnimatorController* c = source();
-  if (!c) return {};
-  if (bound_ != controller) return c->states[static_cast<std::size_t>(initialState())].name;
+  if (!c) {
+    return {};
+  }
+  if (bound_ != controller) {
+    return c->states[static_cast<std::size_t>(initialState())].name;
+  }
   return c->states[static_cast<std::size_t>(current_.state)].name;
 }
 
 std::string_view Animator::nextStateName() const noexcept {
-  if (!fading_ || !source() || bound_ != controller) return {};
+  if (!fading_ || !source() || bound_ != controller) {
+    return {};
+  }
   return bound_->states[static_cast<std::size_t>(next_.state)].name;
 }
 
 double Animator::normalizedTime() const noexcept {
-  if (!source() || bound_ != controller) return 0.0;
+  if (!source() || bound_ != controller) {
+    return 0.0;
+  }
   return normalizedOf(current_);
 }
 
@@ -153,7 +190,9 @@ double Animator::normalizedOf(const StatePlay& play) const noexcept {
 void Animator::step(StatePlay& play, double machineDelta) {
   const AnimatorState& s = bound_->states[static_cast<std::size_t>(play.state)];
   double delta = machineDelta * s.speed;
-  if (s.speedParameter >= 0) delta *= values_[static_cast<std::size_t>(s.speedParameter)];
+  if (s.speedParameter >= 0) {
+    delta *= values_[static_cast<std::size_t>(s.speedParameter)];
+  }
   play.clock.advance(s.clip.get(), s.length(), s.loop, delta, passed_);
   passedClips_.resize(passed_.size(), s.clip.get());
 }
@@ -162,12 +201,18 @@ bool Animator::holds(const TransitionCondition& c) const noexcept {
   const double v = values_[static_cast<std::size_t>(c.parameter)];
   switch (c.mode) {
     case ConditionMode::IsTrue:
-    case ConditionMode::Trigger: return v != 0.0;
-    case ConditionMode::IsFalse: return v == 0.0;
-    case ConditionMode::Greater: return v > c.threshold;
-    case ConditionMode::Less: return v < c.threshold;
-    case ConditionMode::Equals: return v == c.threshold;
-    case ConditionMode::NotEquals: return v != c.threshold;
+    case ConditionMode::Trigger:
+      return v != 0.0;
+    case ConditionMode::IsFalse:
+      return v == 0.0;
+    case ConditionMode::Greater:
+      return v > c.threshold;
+    case ConditionMode::Less:
+      return v < c.threshold;
+    case ConditionMode::Equals:
+      return v == c.threshold;
+    case ConditionMode::NotEquals:
+      return v != c.threshold;
   }
   return false;
 }
@@ -179,18 +224,24 @@ bool Animator::ready(const AnimatorTransition& t, double previousNormalized) con
   if (t.exitTime) {
     const double e = *t.exitTime;
     const double n = normalizedOf(current_);
-    if (n < e) return false;
+    if (n < e) {
+      return false;
+    }
     const bool loop = bound_->states[static_cast<std::size_t>(current_.state)].loop;
-    if (loop && e < 1.0 && n - std::floor(n) < e && std::floor(n - e) <= std::floor(previousNormalized - e)) {
+    if (loop && e < 1.0 && n - std::floor(n) < e &&
+        std::floor(n - e) <= std::floor(previousNormalized - e)) {
       return false;
     }
   }
-  return std::all_of(t.conditions.begin(), t.conditions.end(), [this](const auto& c) { return holds(c); });
+  return std::all_of(t.conditions.begin(), t.conditions.end(),
+                     [this](const auto& c) { return holds(c); });
 }
 
 void Animator::begin(const AnimatorTransition& t) {
   for (const TransitionCondition& c : t.conditions) {
-    if (c.mode == ConditionMode::Trigger) values_[static_cast<std::size_t>(c.parameter)] = 0.0;
+    if (c.mode == ConditionMode::Trigger) {
+      values_[static_cast<std::size_t>(c.parameter)] = 0.0;
+    }
   }
   if (t.duration <= 0.0f) {
     enter(current_, t.to);
@@ -204,23 +255,34 @@ void Animator::begin(const AnimatorTransition& t) {
 
 void Animator::startTransition(double previousNormalized) {
   for (const AnimatorTransition& t : bound_->anyStateTransitions) {
-    if (t.to == current_.state && !t.toSelf) continue;
-    if (ready(t, previousNormalized)) return begin(t);
+    if (t.to == current_.state && !t.toSelf) {
+      continue;
+    }
+    if (ready(t, previousNormalized)) {
+      return begin(t);
+    }
   }
-  for (const AnimatorTransition& t : bound_->states[static_cast<std::size_t>(current_.state)].transitions) {
-    if (ready(t, previousNormalized)) return begin(t);
+  for (const AnimatorTransition& t :
+       bound_->states[static_cast<std::size_t>(current_.state)].transitions) {
+    if (ready(t, previousNormalized)) {
+      return begin(t);
+    }
   }
 }
 
 void Animator::writePose() {
   const auto& states = bound_->states;
   if (bindingOfState_.empty()) {
-    for (const AnimatorState& s : states) bindingOfState_.push_back(s.clip ? pose_.bind(*s.clip, node()) : -1);
+    for (const AnimatorState& s : states) {
+      bindingOfState_.push_back(s.clip ? pose_.bind(*s.clip, node()) : -1);
+    }
   }
   auto sample = [&](const StatePlay& p, int slot) {
     const AnimatorState& s = states[static_cast<std::size_t>(p.state)];
     const int b = bindingOfState_[static_cast<std::size_t>(p.state)];
-    if (b >= 0) pose_.sample(b, p.clock.clipTime(s.length(), s.loop), slot);
+    if (b >= 0) {
+      pose_.sample(b, p.clock.clipTime(s.length(), s.loop), slot);
+    }
   };
   sample(current_, 0);
   float weight = 0.0f;
@@ -232,7 +294,9 @@ void Animator::writePose() {
 }
 
 void Animator::advance(double dt) {
-  if (!ensureBound()) return;
+  if (!ensureBound()) {
+    return;
+  }
   const std::shared_ptr<AnimatorController> keep = bound_;  // an event may replace the controller
   const double machine = dt * bound_->speed * speed;
   passed_.clear();
@@ -253,12 +317,16 @@ void Animator::advance(double dt) {
     current_ = next_;
     fading_ = false;
   }
-  if (passed_.empty()) return;
+  if (passed_.empty()) {
+    return;
+  }
   // Handlers may call back into this animator (Play, parameters), so walk copies.
   const std::vector<const ClipEvent*> events = passed_;
   const std::vector<const AnimationClip*> clips = passedClips_;
   for (std::size_t i = 0; i < events.size(); ++i) {
-    if (!isActiveAndEnabled()) break;  // switched off by an earlier event: playback has stopped
+    if (!isActiveAndEnabled()) {
+      break;  // switched off by an earlier event: playback has stopped
+    }
     dispatchClipEvent(node(), *clips[i], *events[i], warnedEvents_);
   }
 }

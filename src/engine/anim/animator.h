@@ -89,7 +89,7 @@ class Animator final : public AnimatedComponent {
   StatePlay current_;
   StatePlay next_;
   bool fading_ = false;
-  double fadeElapsed_ = 0.0;   // machine seconds into the transition
+  double fadeElapsed_ = 0.0;  // machine seconds into the transition
   double fadeDuration_ = 0.0;
   PoseChannels pose_;
   std::vector<int> bindingOfState_;  // empty until the pose is first written

@@ -13,23 +13,31 @@ using anim_detail::JsonObject;
 
 const char* parameterTypeName(ParameterType t) noexcept {
   switch (t) {
-    case ParameterType::Float: return "float";
-    case ParameterType::Int: return "int";
-    case ParameterType::Trigger: return "trigger";
-    default: return "bool";
+    case ParameterType::Float:
+      return "float";
+    case ParameterType::Int:
+      return "int";
+    case ParameterType::Trigger:
+      return "trigger";
+    default:
+      return "bool";
   }
 }
 
 int AnimatorController::findState(std::string_view stateName) const noexcept {
   for (std::size_t i = 0; i < states.size(); ++i) {
-    if (states[i].name == stateName) return static_cast<int>(i);
+    if (states[i].name == stateName) {
+      return static_cast<int>(i);
+    }
   }
   return -1;
 }
 
 int AnimatorController::findParameter(std::string_view parameterName) const noexcept {
   for (std::size_t i = 0; i < parameters.size(); ++i) {
-    if (parameters[i].name == parameterName) return static_cast<int>(i);
+    if (parameters[i].name == parameterName) {
+      return static_cast<int>(i);
+    }
   }
   return -1;
 }
@@ -39,12 +47,16 @@ namespace {
 // Reads one controller; keeps the context and the clip files loaded so far.
 class ControllerReader {
  public:
-  ControllerReader(AnimatorController& out, const std::filesystem::path& clipFolder, FieldContext& ctx)
+  ControllerReader(AnimatorController& out, const std::filesystem::path& clipFolder,
+                   FieldContext& ctx)
       : c_(out), clipFolder_(clipFolder), ctx_(ctx) {}
 
   void read(const nlohmann::json& data) {
-    JsonObject o(data, ctx_, "a controller object", {"speed", "parameters", "defaultState", "states", "anyState"});
-    if (!o.valid()) return;
+    JsonObject o(data, ctx_, "a controller object",
+                 {"speed", "parameters", "defaultState", "states", "anyState"});
+    if (!o.valid()) {
+      return;
+    }
     o.number("speed", c_.speed, 0.0f);
     o.with("parameters", [&](const nlohmann::json& p) { readParameters(p); });
     if (!o.with("states", [&](const nlohmann::json& s) { readStates(s); })) {
@@ -60,23 +72,31 @@ class ControllerReader {
         c_.defaultState = 0;
       }
     }
-    o.with("anyState", [&](const nlohmann::json& list) { readTransitions(list, c_.anyStateTransitions, true); });
+    o.with("anyState", [&](const nlohmann::json& list) {
+      readTransitions(list, c_.anyStateTransitions, true);
+    });
   }
 
  private:
   std::string stateNames() const {
     std::string names;
-    for (const auto& s : c_.states) names += (names.empty() ? "\"" : ", \"") + s.name + "\"";
+    for (const auto& s : c_.states) {
+      names += (names.empty() ? "\"" : ", \"") + s.name + "\"";
+    }
     return names.empty() ? "(none)" : names;
   }
   std::string parameterNames() const {
     std::string names;
-    for (const auto& p : c_.parameters) names += (names.empty() ? "\"" : ", \"") + p.name + "\"";
+    for (const auto& p : c_.parameters) {
+      names += (names.empty() ? "\"" : ", \"") + p.name + "\"";
+    }
     return names.empty() ? "(none)" : names;
   }
 
   void readParameters(const nlohmann::json& data) {
-    if (!data.is_object()) return ctx_.error("an object of parameters by name", describeJson(data));
+    if (!data.is_object()) {
+      return ctx_.error("an object of parameters by name", describeJson(data));
+    }
     for (auto it = data.begin(); it != data.end(); ++it) {
       ctx_.push(it.key());
       AnimatorParameter p;
@@ -86,14 +106,19 @@ class ControllerReader {
       const nlohmann::json* type = shorthand ? &it.value() : nullptr;
       const nlohmann::json* def = nullptr;
       if (!shorthand) {
-        JsonObject o(it.value(), ctx_, "a parameter type text or object {\"type\": ..., \"default\": ...}",
+        JsonObject o(it.value(), ctx_,
+                     "a parameter type text or object {\"type\": ..., \"default\": ...}",
                      {"type", "default"});
         type = o.find("type");
         def = o.find("default");
-        if (o.valid() && !type) o.missing("type", "\"bool\", \"float\", \"int\" or \"trigger\"");
+        if (o.valid() && !type) {
+          o.missing("type", "\"bool\", \"float\", \"int\" or \"trigger\"");
+        }
       }
       if (type) {
-        if (!shorthand) ctx_.push("type");
+        if (!shorthand) {
+          ctx_.push("type");
+        }
         const std::string t = type->is_string() ? type->get<std::string>() : "";
         if (t == "bool") {
           p.type = ParameterType::Bool;
@@ -106,7 +131,9 @@ class ControllerReader {
         } else {
           ctx_.error("\"bool\", \"float\", \"int\" or \"trigger\"", describeJson(*type));
         }
-        if (!shorthand) ctx_.pop();
+        if (!shorthand) {
+          ctx_.pop();
+        }
       }
       if (def) {
         ctx_.push("default");
@@ -122,17 +149,22 @@ class ControllerReader {
     switch (p.type) {
       case ParameterType::Bool:
       case ParameterType::Trigger:
-        if (!v.is_boolean()) return ctx_.error("true or false", describeJson(v));
+        if (!v.is_boolean()) {
+          return ctx_.error("true or false", describeJson(v));
+        }
         p.defaultValue = v.get<bool>() ? 1.0 : 0.0;
         return;
       case ParameterType::Int:
-        if (!v.is_number() || v.get<double>() != std::floor(v.get<double>()) || std::abs(v.get<double>()) > 2147483647.0) {
+        if (!v.is_number() || v.get<double>() != std::floor(v.get<double>()) ||
+            std::abs(v.get<double>()) > 2147483647.0) {
           return ctx_.error("a whole number", describeJson(v));
         }
         p.defaultValue = v.get<double>();
         return;
       case ParameterType::Float:
-        if (!v.is_number()) return ctx_.error("a number", describeJson(v));
+        if (!v.is_number()) {
+          return ctx_.error("a number", describeJson(v));
+        }
         p.defaultValue = static_cast<double>(v.get<float>());
         return;
     }
@@ -156,8 +188,11 @@ class ControllerReader {
   }
 
   void readState(const nlohmann::json& data, AnimatorState& s) {
-    JsonObject o(data, ctx_, "a state object", {"clip", "speed", "speedParameter", "loop", "transitions"});
-    if (!o.valid()) return;
+    JsonObject o(data, ctx_, "a state object",
+                 {"clip", "speed", "speedParameter", "loop", "transitions"});
+    if (!o.valid()) {
+      return;
+    }
     o.with("clip", [&](const nlohmann::json& v) { s.clip = readClip(v, s.name); });
     s.loop = s.clip && s.clip->loop;
     o.flag("loop", s.loop);
@@ -165,44 +200,60 @@ class ControllerReader {
     std::string multiplier;
     if (o.text("speedParameter", multiplier, false)) {
       s.speedParameter = c_.findParameter(multiplier);
-      if (s.speedParameter < 0 || c_.parameters[static_cast<std::size_t>(s.speedParameter)].type != ParameterType::Float) {
+      if (s.speedParameter < 0 ||
+          c_.parameters[static_cast<std::size_t>(s.speedParameter)].type != ParameterType::Float) {
         ctx_.push("speedParameter");
         ctx_.error("the name of a float parameter", fmt::format("\"{}\"", multiplier));
         ctx_.pop();
         s.speedParameter = -1;
       }
     }
-    o.with("transitions", [&](const nlohmann::json& list) { readTransitions(list, s.transitions, false); });
+    o.with("transitions",
+           [&](const nlohmann::json& list) { readTransitions(list, s.transitions, false); });
   }
 
   std::shared_ptr<AnimationClip> readClip(const nlohmann::json& v, const std::string& stateName) {
-    if (v.is_object()) return AnimationClip::fromJson(v, stateName, ctx_);
-    const auto relative = v.is_string() ? anim_detail::safeRelativePath(v.get<std::string>()) : std::nullopt;
+    if (v.is_object()) {
+      return AnimationClip::fromJson(v, stateName, ctx_);
+    }
+    const auto relative =
+        v.is_string() ? anim_detail::safeRelativePath(v.get<std::string>()) : std::nullopt;
     if (!relative) {
-      ctx_.error("a clip file path relative to this file (no \"..\"), or a clip object", describeJson(v));
+      ctx_.error("a clip file path relative to this file (no \"..\"), or a clip object",
+                 describeJson(v));
       return nullptr;
     }
     const std::filesystem::path file = (clipFolder_ / *relative).lexically_normal();
-    if (auto hit = clips_.find(file); hit != clips_.end()) return hit->second;
+    if (auto hit = clips_.find(file); hit != clips_.end()) {
+      return hit->second;
+    }
     std::string problem;
     auto clip = loadAnimationClip(file, problem);
     if (!clip) {
       std::string indented;
-      for (char ch : problem) indented += ch == '\n' ? std::string("\n  ") : std::string(1, ch);
-      ctx_.error("a clip file that loads", fmt::format("\"{}\", which does not:\n  {}", v.get<std::string>(), indented));
+      for (char ch : problem) {
+        indented += ch == '\n' ? std::string("\n  ") : std::string(1, ch);
+      }
+      ctx_.error("a clip file that loads",
+                 fmt::format("\"{}\", which does not:\n  {}", v.get<std::string>(), indented));
     }
     clips_[file] = clip;
     return clip;
   }
 
-  void readTransitions(const nlohmann::json& list, std::vector<AnimatorTransition>& out, bool fromAny) {
-    if (!list.is_array()) return ctx_.error("an array of transitions", describeJson(list));
+  void readTransitions(const nlohmann::json& list, std::vector<AnimatorTransition>& out,
+                       bool fromAny) {
+    if (!list.is_array()) {
+      return ctx_.error("an array of transitions", describeJson(list));
+    }
     for (std::size_t i = 0; i < list.size(); ++i) {
       ctx_.push(std::to_string(i));
       AnimatorTransition t;
       JsonObject o(list[i], ctx_, "a transition object",
-                   fromAny ? std::initializer_list<std::string_view>{"to", "conditions", "exitTime", "duration", "toSelf"}
-                           : std::initializer_list<std::string_view>{"to", "conditions", "exitTime", "duration"});
+                   fromAny ? std::initializer_list<std::string_view>{"to", "conditions", "exitTime",
+                                                                     "duration", "toSelf"}
+                           : std::initializer_list<std::string_view>{"to", "conditions", "exitTime",
+                                                                     "duration"});
       if (o.valid()) {
         std::string to;
         if (o.text("to", to, true)) {
@@ -214,7 +265,9 @@ class ControllerReader {
           }
         }
         o.with("conditions", [&](const nlohmann::json& conds) {
-          if (!conds.is_array()) return ctx_.error("an array of conditions", describeJson(conds));
+          if (!conds.is_array()) {
+            return ctx_.error("an array of conditions", describeJson(conds));
+          }
           for (std::size_t k = 0; k < conds.size(); ++k) {
             ctx_.push(std::to_string(k));
             t.conditions.push_back(readCondition(conds[k]));
@@ -223,7 +276,9 @@ class ControllerReader {
         });
         float exit = -1.0f;
         o.number("exitTime", exit, 0.0f);
-        if (exit >= 0.0f) t.exitTime = exit;
+        if (exit >= 0.0f) {
+          t.exitTime = exit;
+        }
         o.number("duration", t.duration, 0.0f);
         o.flag("toSelf", t.toSelf);
         if (t.conditions.empty() && !o.find("exitTime")) {
@@ -241,7 +296,9 @@ class ControllerReader {
     JsonObject o(data, ctx_, "a condition object {\"parameter\": name, ...}",
                  {"parameter", "is", "greater", "less", "equals", "notEquals"});
     std::string name;
-    if (!o.text("parameter", name, true)) return c;
+    if (!o.text("parameter", name, true)) {
+      return c;
+    }
     c.parameter = c_.findParameter(name);
     if (c.parameter < 0) {
       ctx_.push("parameter");
@@ -258,17 +315,22 @@ class ControllerReader {
     int comparisons = 0;
     for (const auto& [key, mode] : kCompare) {
       const nlohmann::json* v = o.find(key);
-      if (!v) continue;
+      if (!v) {
+        continue;
+      }
       ++comparisons;
       c.mode = mode;
       ctx_.push(key);
       if (type != ParameterType::Float && type != ParameterType::Int) {
-        ctx_.error(fmt::format("no comparison: \"{}\" is a {}", name, parameterTypeName(type)), describeJson(*v));
-      } else if (!v->is_number() || (type == ParameterType::Int && v->get<double>() != std::floor(v->get<double>()))) {
+        ctx_.error(fmt::format("no comparison: \"{}\" is a {}", name, parameterTypeName(type)),
+                   describeJson(*v));
+      } else if (!v->is_number() ||
+                 (type == ParameterType::Int && v->get<double>() != std::floor(v->get<double>()))) {
         ctx_.error(type == ParameterType::Int ? "a whole number" : "a number", describeJson(*v));
       } else {
         // Float parameters hold floats: compare with the threshold as a float too.
-        c.threshold = type == ParameterType::Float ? static_cast<double>(v->get<float>()) : v->get<double>();
+        c.threshold =
+            type == ParameterType::Float ? static_cast<double>(v->get<float>()) : v->get<double>();
       }
       ctx_.pop();
     }
@@ -297,11 +359,13 @@ class ControllerReader {
       case ParameterType::Int:
         if (is) {
           ctx_.push("is");
-          ctx_.error(fmt::format("greater, less, equals or notEquals (\"{}\" is a number)", name), describeJson(*is));
+          ctx_.error(fmt::format("greater, less, equals or notEquals (\"{}\" is a number)", name),
+                     describeJson(*is));
           ctx_.pop();
         } else if (comparisons != 1) {
-          ctx_.error(fmt::format("exactly one of greater, less, equals, notEquals for \"{}\"", name),
-                     describeJson(data));
+          ctx_.error(
+              fmt::format("exactly one of greater, less, equals, notEquals for \"{}\"", name),
+              describeJson(data));
         }
         break;
     }
@@ -316,34 +380,45 @@ class ControllerReader {
 
 }  // namespace
 
-std::shared_ptr<AnimatorController> AnimatorController::fromJson(const nlohmann::json& data, std::string name,
-                                                                 const std::filesystem::path& clipFolder,
-                                                                 FieldContext& outer) {
+std::shared_ptr<AnimatorController> AnimatorController::fromJson(
+    const nlohmann::json& data, std::string name, const std::filesystem::path& clipFolder,
+    FieldContext& outer) {
   anim_detail::CountingContext ctx(outer);
   auto controller = std::make_shared<AnimatorController>();
   controller->name = std::move(name);
   ControllerReader(*controller, clipFolder, ctx).read(data);
-  if (ctx.errors() > 0 || controller->states.empty()) return nullptr;
+  if (ctx.errors() > 0 || controller->states.empty()) {
+    return nullptr;
+  }
   return controller;
 }
 
-std::shared_ptr<AnimatorController> loadAnimatorController(const std::filesystem::path& path, std::string& error) {
+std::shared_ptr<AnimatorController> loadAnimatorController(const std::filesystem::path& path,
+                                                           std::string& error) {
   std::string content;
   const auto data = anim_detail::readJsonFile(path, content, error);
-  if (!data) return nullptr;
+  if (!data) {
+    return nullptr;
+  }
   anim_detail::FileReport report(path.string(), content);
-  auto controller = AnimatorController::fromJson(*data, path.stem().string(), path.parent_path(), report);
-  if (!controller) error = report.text();
+  auto controller =
+      AnimatorController::fromJson(*data, path.stem().string(), path.parent_path(), report);
+  if (!controller) {
+    error = report.text();
+  }
   return controller;
 }
 
-std::shared_ptr<AnimatorController> parseAnimatorController(const nlohmann::json& data, std::string_view sourceName,
+std::shared_ptr<AnimatorController> parseAnimatorController(const nlohmann::json& data,
+                                                            std::string_view sourceName,
                                                             const std::filesystem::path& clipFolder,
                                                             std::string& error) {
   anim_detail::FileReport report(std::string(sourceName), {});
-  auto controller = AnimatorController::fromJson(data, std::filesystem::path(sourceName).stem().string(),
-                                                 clipFolder, report);
-  if (!controller) error = report.text();
+  auto controller = AnimatorController::fromJson(
+      data, std::filesystem::path(sourceName).stem().string(), clipFolder, report);
+  if (!controller) {
+    error = report.text();
+  }
   return controller;
 }
 

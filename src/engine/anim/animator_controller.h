@@ -36,7 +36,7 @@ struct TransitionCondition {
 };
 
 struct AnimatorTransition {
-  int to = -1;  ///< index into AnimatorController::states
+  int to = -1;                                  ///< index into AnimatorController::states
   std::vector<TransitionCondition> conditions;  ///< all must hold
   std::optional<float> exitTime;  ///< normalized time of the source state the transition waits for
   float duration = 0.0f;          ///< seconds of cross-fade at machine speed 1; 0 switches at once
@@ -45,10 +45,11 @@ struct AnimatorTransition {
 
 struct AnimatorState {
   std::string name;
-  std::shared_ptr<AnimationClip> clip;  ///< null: an empty state that lasts 1 second and moves nothing
-  float speed = 1.0f;                   ///< playback speed of this state
-  int speedParameter = -1;              ///< a float parameter multiplying `speed`, or -1
-  bool loop = false;                    ///< the clip's own flag unless the state sets one
+  std::shared_ptr<AnimationClip>
+      clip;                 ///< null: an empty state that lasts 1 second and moves nothing
+  float speed = 1.0f;       ///< playback speed of this state
+  int speedParameter = -1;  ///< a float parameter multiplying `speed`, or -1
+  bool loop = false;        ///< the clip's own flag unless the state sets one
   std::vector<AnimatorTransition> transitions;  ///< checked in order, after the any-state ones
 
   /// Seconds one pass lasts at speed 1 (1 for an empty state).
@@ -61,32 +62,32 @@ class AnimatorController {
 
   /// Reads a controller, loading clip files named relative to `clipFolder`; every problem is
   /// reported through `ctx`. Null when there was any.
-  [[nodiscard]] static std::shared_ptr<AnimatorController> fromJson(const nlohmann::json& data, std::string name,
-                                                                    const std::filesystem::path& clipFolder,
-                                                                    FieldContext& ctx);
+  [[nodiscard]] static std::shared_ptr<AnimatorController> fromJson(
+      const nlohmann::json& data, std::string name, const std::filesystem::path& clipFolder,
+      FieldContext& ctx);
 
   /// Index of the state or parameter of that name, or -1.
   [[nodiscard]] int findState(std::string_view stateName) const noexcept;
   [[nodiscard]] int findParameter(std::string_view parameterName) const noexcept;
 
-  std::string name;      ///< the file's stem
-  float speed = 1.0f;    ///< playback speed of the whole machine, times the Animator's `speed`
+  std::string name;    ///< the file's stem
+  float speed = 1.0f;  ///< playback speed of the whole machine, times the Animator's `speed`
   std::vector<AnimatorParameter> parameters;
   std::vector<AnimatorState> states;
   int defaultState = 0;  ///< the state entered on start
-  std::vector<AnimatorTransition> anyStateTransitions;  ///< checked first, from whatever state plays
+  std::vector<AnimatorTransition>
+      anyStateTransitions;  ///< checked first, from whatever state plays
 };
 
 /// Loads a controller file (the asset library's loader for AnimatorController). Clip paths in
 /// it are relative to the file's folder. Null with `error` naming each file, line and JSON path
 /// that is wrong.
-[[nodiscard]] std::shared_ptr<AnimatorController> loadAnimatorController(const std::filesystem::path& path,
-                                                                         std::string& error);
+[[nodiscard]] std::shared_ptr<AnimatorController> loadAnimatorController(
+    const std::filesystem::path& path, std::string& error);
 
 /// The same from data already in memory; `sourceName` stands for the file in errors.
-[[nodiscard]] std::shared_ptr<AnimatorController> parseAnimatorController(const nlohmann::json& data,
-                                                                          std::string_view sourceName,
-                                                                          const std::filesystem::path& clipFolder,
-                                                                          std::string& error);
+[[nodiscard]] std::shared_ptr<AnimatorController> parseAnimatorController(
+    const nlohmann::json& data, std::string_view sourceName,
+    const std::filesystem::path& clipFolder, std::string& error);
 
 }  // namespace pounce

@@ -21,11 +21,17 @@ void ClipPlayback::advance(const AnimationClip* clip, double length, bool loop, 
   const bool fromIncluded = fresh;
   time += delta;
   fresh = false;
-  if (!clip || clip->events.empty()) return;
-  auto inSpan = [&](double at) { return (at > from || (fromIncluded && at == from)) && at <= time; };
+  if (!clip || clip->events.empty()) {
+    return;
+  }
+  auto inSpan = [&](double at) {
+    return (at > from || (fromIncluded && at == from)) && at <= time;
+  };
   if (!loop) {
     for (const ClipEvent& e : clip->events) {
-      if (inSpan(e.time)) passed.push_back(&e);
+      if (inSpan(e.time)) {
+        passed.push_back(&e);
+      }
     }
     return;
   }
@@ -34,13 +40,17 @@ void ClipPlayback::advance(const AnimationClip* clip, double length, bool loop, 
   for (long long k = firstLoop; k <= lastLoop; ++k) {
     const double start = static_cast<double>(k) * length;
     for (const ClipEvent& e : clip->events) {
-      if (inSpan(start + e.time)) passed.push_back(&e);
+      if (inSpan(start + e.time)) {
+        passed.push_back(&e);
+      }
     }
   }
 }
 
 float ClipPlayback::clipTime(double length, bool loop) const noexcept {
-  if (loop) return static_cast<float>(std::fmod(time, length));
+  if (loop) {
+    return static_cast<float>(std::fmod(time, length));
+  }
   return static_cast<float>(std::min(time, length));
 }
 
@@ -52,24 +62,33 @@ void dispatchClipEvent(Node& node, const AnimationClip& clip, const ClipEvent& e
   const std::size_t count = node.components().size();
   for (std::size_t i = 0; i < count && i < node.components().size(); ++i) {
     Component& c = *node.components()[i];
-    if (!c.alive() || !c.typeInfo().method(event.method)) continue;
+    if (!c.alive() || !c.typeInfo().method(event.method)) {
+      continue;
+    }
     handled = true;
     std::string problem = c.call(event.method, event.argument);
-    if (!problem.empty() && failure.empty()) failure = std::move(problem);
+    if (!problem.empty() && failure.empty()) {
+      failure = std::move(problem);
+    }
   }
-  if ((handled && failure.empty()) || !warned.insert(&event).second) return;
+  if ((handled && failure.empty()) || !warned.insert(&event).second) {
+    return;
+  }
   if (!handled) {
     std::string types;
     for (const auto& c : node.components()) {
-      if (c->alive()) types += (types.empty() ? "" : ", ") + std::string(c->typeName());
+      if (c->alive()) {
+        types += (types.empty() ? "" : ", ") + std::string(c->typeName());
+      }
     }
     log::warning(fmt::format(
         "anim: [{}] clip \"{}\" calls \"{}\" at {} s, but no component here has that method ({}); "
         "the event is skipped",
         node.path(), clip.name, event.method, event.time, types));
   } else {
-    log::warning(fmt::format("anim: [{}] clip \"{}\" event \"{}\" at {} s failed: {}; the event is skipped",
-                             node.path(), clip.name, event.method, event.time, failure));
+    log::warning(
+        fmt::format("anim: [{}] clip \"{}\" event \"{}\" at {} s failed: {}; the event is skipped",
+                    node.path(), clip.name, event.method, event.time, failure));
   }
 }
 

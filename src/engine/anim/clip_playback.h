@@ -14,8 +14,8 @@ namespace pounce {
 class Node;
 
 struct ClipPlayback {
-  double time = 0.0;    ///< seconds of clip time since entry, not wrapped
-  bool fresh = true;    ///< not advanced since entry: the next advance covers time 0 itself
+  double time = 0.0;  ///< seconds of clip time since entry, not wrapped
+  bool fresh = true;  ///< not advanced since entry: the next advance covers time 0 itself
 
   void restart() noexcept {
     time = 0.0;

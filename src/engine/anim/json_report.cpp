@@ -11,21 +11,32 @@
 
 namespace pounce::anim_detail {
 
-FileReport::FileReport(std::string file, std::string_view text) : file_(std::move(file)), text_(text) {}
+FileReport::FileReport(std::string file, std::string_view text)
+    : file_(std::move(file)), text_(text) {}
 
 void FileReport::error(std::string_view expected, std::string_view found) {
   std::string where = file_;
-  if (auto line = text_.empty() ? std::nullopt : lineOf(text_, path_)) where += fmt::format(":{}", *line);
+  if (auto line = text_.empty() ? std::nullopt : lineOf(text_, path_)) {
+    where += fmt::format(":{}", *line);
+  }
   std::string at;
-  for (const std::string& s : path_) at += "/" + s;
-  if (at.empty()) at = "/";
+  for (const std::string& s : path_) {
+    at += "/" + s;
+  }
+  if (at.empty()) {
+    at = "/";
+  }
   lines_.push_back(fmt::format("{}: at {}: expected {}, found {}", where, at, expected, found));
 }
 
-void FileReport::push(std::string_view segment) { path_.emplace_back(segment); }
+void FileReport::push(std::string_view segment) {
+  path_.emplace_back(segment);
+}
 
 void FileReport::pop() {
-  if (!path_.empty()) path_.pop_back();
+  if (!path_.empty()) {
+    path_.pop_back();
+  }
 }
 
 Node* FileReport::resolveNode(std::string_view path) {
@@ -43,12 +54,16 @@ std::shared_ptr<const Prefab> FileReport::loadPrefab(std::string_view path) {
   return nullptr;
 }
 
-void FileReport::note(std::string line) { lines_.push_back(std::move(line)); }
+void FileReport::note(std::string line) {
+  lines_.push_back(std::move(line));
+}
 
 std::string FileReport::text() const {
   std::string out;
   for (const std::string& l : lines_) {
-    if (!out.empty()) out += '\n';
+    if (!out.empty()) {
+      out += '\n';
+    }
     out += l;
   }
   return out;
@@ -68,9 +83,13 @@ JsonObject::JsonObject(const nlohmann::json& data, FieldContext& ctx, std::strin
   }
   valid_ = true;
   for (auto it = data.begin(); it != data.end(); ++it) {
-    if (std::find(known.begin(), known.end(), it.key()) != known.end()) continue;
+    if (std::find(known.begin(), known.end(), it.key()) != known.end()) {
+      continue;
+    }
     std::string names;
-    for (std::string_view k : known) names += (names.empty() ? "" : ", ") + std::string(k);
+    for (std::string_view k : known) {
+      names += (names.empty() ? "" : ", ") + std::string(k);
+    }
     ctx.push(it.key());
     ctx.error("one of the keys " + names, fmt::format("\"{}\"", it.key()));
     ctx.pop();
@@ -78,7 +97,9 @@ JsonObject::JsonObject(const nlohmann::json& data, FieldContext& ctx, std::strin
 }
 
 const nlohmann::json* JsonObject::find(std::string_view key) const {
-  if (!valid_) return nullptr;
+  if (!valid_) {
+    return nullptr;
+  }
   auto it = data_.find(key);
   return it == data_.end() ? nullptr : &*it;
 }
@@ -93,16 +114,22 @@ void JsonObject::number(std::string_view key, float& out, float min, bool exclus
   with(key, [&](const nlohmann::json& v) {
     const std::string expected = exclusive ? fmt::format("a number above {}", min)
                                            : fmt::format("a number of at least {}", min);
-    if (!v.is_number()) return ctx_.error(expected, describeJson(v));
+    if (!v.is_number()) {
+      return ctx_.error(expected, describeJson(v));
+    }
     const double d = v.get<double>();
-    if (d < min || (exclusive && d == min)) return ctx_.error(expected, describeJson(v));
+    if (d < min || (exclusive && d == min)) {
+      return ctx_.error(expected, describeJson(v));
+    }
     out = static_cast<float>(d);
   });
 }
 
 void JsonObject::flag(std::string_view key, bool& out) {
   with(key, [&](const nlohmann::json& v) {
-    if (!v.is_boolean()) return ctx_.error("true or false", describeJson(v));
+    if (!v.is_boolean()) {
+      return ctx_.error("true or false", describeJson(v));
+    }
     out = v.get<bool>();
   });
 }
@@ -110,7 +137,9 @@ void JsonObject::flag(std::string_view key, bool& out) {
 bool JsonObject::text(std::string_view key, std::string& out, bool required) {
   const nlohmann::json* v = find(key);
   if (!v) {
-    if (required && valid_) missing(key, "a text");
+    if (required && valid_) {
+      missing(key, "a text");
+    }
     return false;
   }
   if (!v->is_string() || v->get_ref<const std::string&>().empty()) {
@@ -137,20 +166,29 @@ std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& path, st
     return nlohmann::json::parse(content);
   } catch (const nlohmann::json::parse_error& e) {
     const std::size_t upTo = std::min<std::size_t>(e.byte, content.size());
-    const auto line = 1 + std::count(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(upTo), '\n');
+    const auto line =
+        1 + std::count(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(upTo), '\n');
     std::string what = e.what();
-    if (auto cut = what.find("] "); cut != std::string::npos) what = what.substr(cut + 2);
+    if (auto cut = what.find("] "); cut != std::string::npos) {
+      what = what.substr(cut + 2);
+    }
     error = fmt::format("{}:{}: not valid JSON: {}", path.string(), line, what);
     return std::nullopt;
   }
 }
 
 std::optional<std::filesystem::path> safeRelativePath(std::string_view text) {
-  if (text.empty()) return std::nullopt;
+  if (text.empty()) {
+    return std::nullopt;
+  }
   const std::filesystem::path p(text);
-  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return std::nullopt;
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) {
+    return std::nullopt;
+  }
   for (const auto& part : p) {
-    if (part == "..") return std::nullopt;
+    if (part == "..") {
+      return std::nullopt;
+    }
   }
   return p.lexically_normal();
 }

@@ -55,7 +55,9 @@ class CountingContext final : public FieldContext {
   std::shared_ptr<void> loadAsset(std::type_index type, std::string_view path) override {
     return inner_.loadAsset(type, path);
   }
-  std::shared_ptr<const Prefab> loadPrefab(std::string_view path) override { return inner_.loadPrefab(path); }
+  std::shared_ptr<const Prefab> loadPrefab(std::string_view path) override {
+    return inner_.loadPrefab(path);
+  }
   [[nodiscard]] int errors() const noexcept { return errors_; }
 
  private:
@@ -86,7 +88,9 @@ class JsonObject {
   template <class F>
   bool with(std::string_view key, F&& read) {
     const nlohmann::json* v = find(key);
-    if (!v) return false;
+    if (!v) {
+      return false;
+    }
     ctx_.push(key);
     read(*v);
     ctx_.pop();

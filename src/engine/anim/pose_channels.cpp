@@ -14,7 +14,9 @@ void PoseChannels::clear() {
 
 int PoseChannels::channelFor(Node& node, TrackProperty property) {
   for (std::size_t i = 0; i < channels_.size(); ++i) {
-    if (channels_[i].node.get() == &node && channels_[i].property == property) return static_cast<int>(i);
+    if (channels_[i].node.get() == &node && channels_[i].property == property) {
+      return static_cast<int>(i);
+    }
   }
   Channel c;
   c.node.reset(&node);
@@ -27,16 +29,19 @@ int PoseChannels::channelFor(Node& node, TrackProperty property) {
 
 int PoseChannels::bind(const AnimationClip& clip, Node& root) {
   for (std::size_t i = 0; i < bindings_.size(); ++i) {
-    if (bindings_[i].clip == &clip) return static_cast<int>(i);
+    if (bindings_[i].clip == &clip) {
+      return static_cast<int>(i);
+    }
   }
   Binding b{&clip, {}};
   b.channelOfTrack.reserve(clip.tracks.size());
   for (const ClipTrack& t : clip.tracks) {
     Node* target = t.path.empty() ? &root : root.find(t.path);
     if (!target) {
-      log::warning(fmt::format("anim: [{}] clip \"{}\" animates \"{}\", which is not below this node; "
-                               "that track is skipped",
-                               root.path(), clip.name, t.path));
+      log::warning(
+          fmt::format("anim: [{}] clip \"{}\" animates \"{}\", which is not below this node; "
+                      "that track is skipped",
+                      root.path(), clip.name, t.path));
       b.channelOfTrack.push_back(-1);
       continue;
     }
@@ -51,7 +56,9 @@ void PoseChannels::sample(int binding, float clipTime, int slot) {
   const auto bit = static_cast<std::uint8_t>(1u << slot);
   for (std::size_t i = 0; i < b.channelOfTrack.size(); ++i) {
     const int ci = b.channelOfTrack[i];
-    if (ci < 0) continue;
+    if (ci < 0) {
+      continue;
+    }
     Channel& c = channels_[static_cast<std::size_t>(ci)];
     const ClipTrack& t = b.clip->tracks[i];
     if (t.property == TrackProperty::Rotation) {
@@ -65,12 +72,16 @@ void PoseChannels::sample(int binding, float clipTime, int slot) {
 
 void PoseChannels::write(float weight) {
   for (Channel& c : channels_) {
-    if (c.sampled == 0) continue;
+    if (c.sampled == 0) {
+      continue;
+    }
     const bool from = (c.sampled & 1u) != 0;
     const bool to = (c.sampled & 2u) != 0;
     c.sampled = 0;
     Node* n = c.node.get();
-    if (!n) continue;
+    if (!n) {
+      continue;
+    }
     if (c.property == TrackProperty::Rotation) {
       const glm::quat a = from ? c.rotation[0] : c.restRotation;
       const glm::quat b = to ? c.rotation[1] : c.restRotation;

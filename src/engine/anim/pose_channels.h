@@ -36,7 +36,7 @@ class PoseChannels {
  private:
   struct Channel {
     Ref<Node> node;
-    TrackProperty property;
+    TrackProperty property = TrackProperty::Position;
     glm::vec3 restVector{0.0f};
     glm::quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 vector[2] = {glm::vec3(0.0f), glm::vec3(0.0f)};

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "engine/anim/anim.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/services.h"
-#include "engine/core/log.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -27,7 +27,9 @@ class EventRecorder : public Component {
 
  public:
   static void reflect(Reflector<EventRecorder>& r) {
-    r.method("OnStrike", &EventRecorder::OnStrike).method("Step", &EventRecorder::Step).method("Say", &EventRecorder::Say);
+    r.method("OnStrike", &EventRecorder::OnStrike)
+        .method("Step", &EventRecorder::Step)
+        .method("Say", &EventRecorder::Say);
   }
   void OnStrike() { calls.emplace_back("OnStrike"); }
   void Step(double n) { calls.push_back("Step " + std::to_string(static_cast<int>(n))); }

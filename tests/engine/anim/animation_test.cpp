@@ -22,7 +22,9 @@ std::shared_ptr<AnimationClip> turnClip(bool loop) {
   return clip;
 }
 
-float panelYaw(Scene& s) { return s.find("/Door/Panel")->localEulerAngles().y; }
+float panelYaw(Scene& s) {
+  return s.find("/Door/Panel")->localEulerAngles().y;
+}
 
 TEST_F(AnimTest, LegacyAnimationPlaysOnlyWhileEnabledAndFromTheStartEachTime) {
   Animation* door = nullptr;
@@ -77,8 +79,9 @@ TEST_F(AnimTest, LegacyAnimationLoopsAndStopsWithItsNode) {
   EXPECT_NEAR(panelYaw(scene()), 45.0f, 1e-3f);
   EXPECT_TRUE(car->isPlaying());
   EXPECT_DOUBLE_EQ(car->time(), 1.5);
-  EXPECT_EQ(warnings.containing("[/Door] clip \"turn\" calls \"OnStrike\" at 1 s, but no component here has that "
-                                "method (Animation)"),
+  EXPECT_EQ(warnings.containing(
+                "[/Door] clip \"turn\" calls \"OnStrike\" at 1 s, but no component here has that "
+                "method (Animation)"),
             1);
 
   scene().find("/Door")->setActive(false);
@@ -98,7 +101,9 @@ class Switcher : public Component {
   void Halt() {
     ++halts;
     for (auto& a : targets) {
-      if (a) a->setEnabled(false);
+      if (a) {
+        a->setEnabled(false);
+      }
     }
   }
   std::vector<Ref<Animator>> targets;
@@ -113,7 +118,8 @@ TEST_F(AnimTest, AnEventMaySwitchAnimatorsOffDuringTheWalk) {
       Node& n = s.createNode(name);
       s.createNode("Panel", &n);
       Animator& a = n.addComponent<Animator>();
-      a.controller = controllerFrom(R"({"defaultState": "Go", "states": {"Go": {"clip": {"length": 1, "loop": true,
+      a.controller = controllerFrom(
+          R"({"defaultState": "Go", "states": {"Go": {"clip": {"length": 1, "loop": true,
           "tracks": [{"path": "Panel", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]},
                                                                          {"time": 1, "value": [1, 0, 0]}]}],
           "events": [{"time": 0.5, "method": "Halt"}, {"time": 0.75, "method": "Halt"}]}}}})");
@@ -122,9 +128,11 @@ TEST_F(AnimTest, AnEventMaySwitchAnimatorsOffDuringTheWalk) {
     // Only the middle one's node handles the event: it stops itself and the other two.
     switcher = &s.find("/Second")->addComponent<Switcher>();
   });
-  for (Animator* a : animators) switcher->targets.emplace_back(a);
-  WarningCapture warnings;  // the other two nodes have no handler for "Halt"
-  frames(1, 0.875);         // both events pass in one frame
+  for (Animator* a : animators) {
+    switcher->targets.emplace_back(a);
+  }
+  WarningCapture warnings;        // the other two nodes have no handler for "Halt"
+  frames(1, 0.875);               // both events pass in one frame
   EXPECT_EQ(switcher->halts, 1);  // the second event is dropped: its animator is off
   EXPECT_EQ(system.size(), 0u);
   // The first was advanced before the second's event; the third was off before its turn.
@@ -145,7 +153,9 @@ TEST(AnimationSystemTest, WithoutTheServiceAnimatorsWarnOnceAndStayStill) {
   scene.wake();
   a.setEnabled(false);
   a.setEnabled(true);
-  EXPECT_EQ(warnings.containing("anim: [/Lonely] Animator found no animation system among the services"), 1);
+  EXPECT_EQ(
+      warnings.containing("anim: [/Lonely] Animator found no animation system among the services"),
+      1);
   EXPECT_EQ(a.currentStateName(), "");  // and without a controller it has no state
 }
 

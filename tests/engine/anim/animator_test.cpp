@@ -267,8 +267,9 @@ TEST_F(AnimTest, AnUnknownEventMethodWarnsOncePerEventNamingTypesAndMethod) {
   });
   frames(16);  // four passes, two events each
   EXPECT_EQ(warnings.lines.size(), 2u);
-  EXPECT_EQ(warnings.containing("[/Toy] clip \"Spin\" calls \"Wobble\" at 0.125 s, but no component here has that "
-                                "method (Animator)"),
+  EXPECT_EQ(warnings.containing(
+                "[/Toy] clip \"Spin\" calls \"Wobble\" at 0.125 s, but no component here has that "
+                "method (Animator)"),
             1);
   EXPECT_EQ(anim->currentStateName(), "Spin");
 }

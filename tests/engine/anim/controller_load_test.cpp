@@ -28,7 +28,7 @@ class ControllerFileTest : public ::testing::Test {
     fs::remove_all(dir, ec);
   }
   fs::path write(const std::string& name, const std::string& text) {
-    const fs::path p = dir / name;
+    fs::path p = dir / name;
     std::ofstream(p) << text;
     return p;
   }
@@ -91,38 +91,55 @@ TEST_F(ControllerFileTest, MistakesAreReportedWithFileLineAndPath) {
     {"time": 0.25, "value": [2, 2, 2]}]}]})");
   const std::vector<BadCase> cases = {
       {"syntax", "{\n\"states\": {\n", {"cat.json:3: not valid JSON"}},
-      {"unknown key", R"({"defaultState": "A", "states": {"A": {}}, "speeed": 2})",
-       {"cat.json:1: at /speeed: expected one of the keys speed, parameters, defaultState, states, anyState, found "
+      {"unknown key",
+       R"({"defaultState": "A", "states": {"A": {}}, "speeed": 2})",
+       {"cat.json:1: at /speeed: expected one of the keys speed, parameters, defaultState, states, "
+        "anyState, found "
         "\"speeed\""}},
-      {"unknown target state", "{\n  \"defaultState\": \"A\",\n  \"states\": {\n    \"A\": {\"transitions\": [\n"
-                               "      {\"to\": \"B\", \"exitTime\": 1}\n    ]}\n  }\n}",
-       {"cat.json:5: at /states/A/transitions/0/to: expected one of the states \"A\", found \"B\""}},
+      {"unknown target state",
+       "{\n  \"defaultState\": \"A\",\n  \"states\": {\n    \"A\": {\"transitions\": [\n"
+       "      {\"to\": \"B\", \"exitTime\": 1}\n    ]}\n  }\n}",
+       {"cat.json:5: at /states/A/transitions/0/to: expected one of the states \"A\", found "
+        "\"B\""}},
       {"unknown parameter",
        R"({"defaultState": "A", "states": {"A": {"transitions": [{"to": "A", "conditions": [{"parameter": "x"}]}]}}})",
-       {"at /states/A/transitions/0/conditions/0/parameter: expected one of the parameters (none), found \"x\""}},
+       {"at /states/A/transitions/0/conditions/0/parameter: expected one of the parameters (none), "
+        "found \"x\""}},
       {"bool without is",
        R"({"parameters": {"walk": "bool"}, "defaultState": "A",
            "states": {"A": {"transitions": [{"to": "A", "conditions": [{"parameter": "walk"}]}]}}})",
-       {"at /states/A/transitions/0/conditions/0/is: expected true or false (\"walk\" is a bool), found nothing"}},
+       {"at /states/A/transitions/0/conditions/0/is: expected true or false (\"walk\" is a bool), "
+        "found nothing"}},
       {"int compared with a fraction",
        R"({"parameters": {"n": "int"}, "defaultState": "A",
            "states": {"A": {"transitions": [{"to": "A", "conditions": [{"parameter": "n", "equals": 1.5}]}]}}})",
-       {"at /states/A/transitions/0/conditions/0/equals: expected a whole number, found number 1.5"}},
-      {"transition that would always fire", R"({"defaultState": "A", "states": {"A": {"transitions": [{"to": "A"}]}}})",
+       {"at /states/A/transitions/0/conditions/0/equals: expected a whole number, found number "
+        "1.5"}},
+      {"transition that would always fire",
+       R"({"defaultState": "A", "states": {"A": {"transitions": [{"to": "A"}]}}})",
        {"at /states/A/transitions/0: expected conditions or an exit time"}},
       {"speed parameter of the wrong type",
        R"({"parameters": {"walk": "bool"}, "defaultState": "A", "states": {"A": {"speedParameter": "walk"}}})",
        {"at /states/A/speedParameter: expected the name of a float parameter, found \"walk\""}},
-      {"missing clip file", R"({"defaultState": "A", "states": {"A": {"clip": "clips/none.json"}}})",
-       {"at /states/A/clip: expected a clip file that loads, found \"clips/none.json\", which does not",
+      {"missing clip file",
+       R"({"defaultState": "A", "states": {"A": {"clip": "clips/none.json"}}})",
+       {"at /states/A/clip: expected a clip file that loads, found \"clips/none.json\", which does "
+        "not",
         "clips/none.json: cannot be read"}},
-      {"bad clip file", R"({"defaultState": "A", "states": {"A": {"clip": "clips/backwards.json"}}})",
-       {"cat.json:1: at /states/A/clip", "backwards.json:3: at /tracks/0/keys/1/time: expected a time after 0.5"}},
-      {"clip outside the folder", R"({"defaultState": "A", "states": {"A": {"clip": "../x.json"}}})",
-       {"at /states/A/clip: expected a clip file path relative to this file (no \"..\"), or a clip object"}},
-      {"unknown default state", R"({"defaultState": "Z", "states": {"A": {}}})",
+      {"bad clip file",
+       R"({"defaultState": "A", "states": {"A": {"clip": "clips/backwards.json"}}})",
+       {"cat.json:1: at /states/A/clip",
+        "backwards.json:3: at /tracks/0/keys/1/time: expected a time after 0.5"}},
+      {"clip outside the folder",
+       R"({"defaultState": "A", "states": {"A": {"clip": "../x.json"}}})",
+       {"at /states/A/clip: expected a clip file path relative to this file (no \"..\"), or a clip "
+        "object"}},
+      {"unknown default state",
+       R"({"defaultState": "Z", "states": {"A": {}}})",
        {"at /defaultState: expected one of the states \"A\", found \"Z\""}},
-      {"no states", R"({"defaultState": "A"})", {"at /states: expected an object of states by name, found nothing"}},
+      {"no states",
+       R"({"defaultState": "A"})",
+       {"at /states: expected an object of states by name, found nothing"}},
       {"inline track above the node",
        R"({"defaultState": "A", "states": {"A": {"clip": {"tracks": [
            {"path": "../Other", "property": "position", "keys": [{"time": 1, "value": [0, 0, 0]}]}]}}}})",
@@ -131,12 +148,14 @@ TEST_F(ControllerFileTest, MistakesAreReportedWithFileLineAndPath) {
        R"({"defaultState": "A", "states": {"A": {"clip": {"length": 1,
            "tracks": [{"path": "P", "property": "rotation", "keys": [{"time": 0, "value": [0, 0, 0, 0]}]}],
            "events": [{"time": 0.5}]}}}})",
-       {"at /states/A/clip/tracks/0/keys/0/value: expected 3 Euler angles in degrees or a quaternion",
+       {"at /states/A/clip/tracks/0/keys/0/value: expected 3 Euler angles in degrees or a "
+        "quaternion",
         "at /states/A/clip/events/0/method: expected a text, found nothing"}},
       {"length shorter than the keys",
        R"({"defaultState": "A", "states": {"A": {"clip": {"length": 0.5, "tracks": [
            {"path": "P", "property": "scale", "keys": [{"time": 1, "value": [1, 1, 1]}]}]}}}})",
-       {"at /states/A/clip/length: expected a length that covers every key and event (the last is at 1), found "
+       {"at /states/A/clip/length: expected a length that covers every key and event (the last is "
+        "at 1), found "
         "number 0.5"}},
   };
   for (const BadCase& c : cases) {
@@ -145,14 +164,17 @@ TEST_F(ControllerFileTest, MistakesAreReportedWithFileLineAndPath) {
     std::string error;
     EXPECT_EQ(loadAnimatorController(file, error), nullptr);
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
-    for (const std::string& part : c.reported) EXPECT_NE(error.find(part), std::string::npos) << error;
+    for (const std::string& part : c.reported) {
+      EXPECT_NE(error.find(part), std::string::npos) << error;
+    }
   }
 }
 
 TEST_F(ControllerFileTest, AMissingFileIsNamed) {
   std::string error;
   EXPECT_EQ(loadAnimatorController(dir / "nope.json", error), nullptr);
-  EXPECT_NE(error.find((dir / "nope.json").string() + ": cannot be read"), std::string::npos) << error;
+  EXPECT_NE(error.find((dir / "nope.json").string() + ": cannot be read"), std::string::npos)
+      << error;
   EXPECT_EQ(loadAnimationClip(dir / "nope.json", error), nullptr);
 }
 
@@ -162,7 +184,9 @@ class RecordingContext final : public FieldContext {
  public:
   void error(std::string_view expected, std::string_view found) override {
     std::string at;
-    for (const auto& s : path) at += "/" + s;
+    for (const auto& s : path) {
+      at += "/" + s;
+    }
     errors.push_back(at + ": expected " + std::string(expected) + ", found " + std::string(found));
   }
   void push(std::string_view s) override { path.emplace_back(s); }
@@ -190,19 +214,24 @@ TEST(ClipFieldTest, TakesAnAssetPathOrAnInlineClip) {
   EXPECT_EQ(ctx.asked, "anim/door.json");
   EXPECT_EQ(animation.clip, ctx.asset);
 
-  field->assign(static_cast<Component*>(&animation), nlohmann::json::parse(R"({"name": "close", "length": 2})"), ctx);
+  field->assign(static_cast<Component*>(&animation),
+                nlohmann::json::parse(R"({"name": "close", "length": 2})"), ctx);
   ASSERT_NE(animation.clip, nullptr);
   EXPECT_EQ(animation.clip->name, "close");
   EXPECT_FLOAT_EQ(animation.clip->length, 2.0f);
   EXPECT_TRUE(ctx.errors.empty());
 
-  field->assign(static_cast<Component*>(&animation), nlohmann::json::parse(R"({"lenght": 2})"), ctx);
+  field->assign(static_cast<Component*>(&animation), nlohmann::json::parse(R"({"lenght": 2})"),
+                ctx);
   EXPECT_EQ(animation.clip, nullptr);
   ASSERT_EQ(ctx.errors.size(), 1u);
-  EXPECT_EQ(ctx.errors[0], "/clip/lenght: expected one of the keys name, length, loop, tracks, events, found \"lenght\"");
+  EXPECT_EQ(ctx.errors[0],
+            "/clip/lenght: expected one of the keys name, length, loop, tracks, events, found "
+            "\"lenght\"");
   field->assign(static_cast<Component*>(&animation), 3, ctx);
   EXPECT_EQ(ctx.errors.back(),
-            "/clip: expected the path of an animation clip in the assets folder, or a clip object, found number 3");
+            "/clip: expected the path of an animation clip in the assets folder, or a clip object, "
+            "found number 3");
 }
 
 }  // namespace
