@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <map>
 #include <tuple>
 
 namespace pounce {
@@ -23,11 +22,11 @@ std::string LoadReport::text() const {
   return out;
 }
 
-void tidyProblems(std::vector<SceneProblem>& problems) {
-  std::map<std::string, std::size_t> fileOrder;
-  for (const SceneProblem& p : problems) fileOrder.emplace(p.file, fileOrder.size());
-  auto key = [&fileOrder](const SceneProblem& p) {
-    return std::tie(fileOrder.at(p.file), p.line, p.column, p.jsonPath, p.expected, p.found);
+void tidyProblems(std::vector<SceneProblem>& problems, const std::string& mainFile) {
+  auto key = [&mainFile](const SceneProblem& p) {
+    using Key = std::tuple<bool, const std::string&, int, int, const std::string&, const std::string&,
+                           const std::string&>;
+    return Key(p.file != mainFile, p.file, p.line, p.column, p.jsonPath, p.expected, p.found);
   };
   std::stable_sort(problems.begin(), problems.end(),
                    [&key](const SceneProblem& a, const SceneProblem& b) { return key(a) < key(b); });

@@ -26,8 +26,8 @@ struct LoadReport {
   [[nodiscard]] std::string text() const;
 };
 
-/// Sorts the problems (the file first named first, then by place) and drops repeats, such as the
-/// same template problem met once per copy.
-void tidyProblems(std::vector<SceneProblem>& problems);
+/// Sorts the problems (those of `mainFile` first, then the other files by name, each by place)
+/// and drops repeats, such as the same template problem met once per copy.
+void tidyProblems(std::vector<SceneProblem>& problems, const std::string& mainFile);
 
 }  // namespace pounce

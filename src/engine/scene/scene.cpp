@@ -20,7 +20,7 @@ LoadReport loadScene(const std::filesystem::path& file, Scene& into, const Compo
       if (!into.awake()) into.removeDestroyed();
     }
   }
-  tidyProblems(report.problems);
+  tidyProblems(report.problems, file.string());
   return report;
 }
 
