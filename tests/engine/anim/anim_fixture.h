@@ -90,11 +90,11 @@ class AnimTest : public ::testing::Test {
       t.time += dt;
       scene_->runStarts();
       scene_->runUpdates();
-      scene_->routines().resumeTimed(t.time, t.frameCount);
+      scene_->routines().resumeTimed();
       scene_->runDue(t.time);
       system.animate(*scene_, dt);
       scene_->runLateUpdates();
-      scene_->routines().resumeEndOfFrame(t.frameCount);
+      scene_->routines().resumeEndOfFrame();
       scene_->removeDestroyed();
     }
   }
