@@ -5,9 +5,13 @@
 
 namespace pounce {
 
-void Button::reflect(Reflector<Button>& r) { r.inherit<Selectable>().field("onClick", &Button::onClick); }
+void Button::reflect(Reflector<Button>& r) {
+  r.inherit<Selectable>().field("onClick", &Button::onClick);
+}
 
-void Button::awake() { checkUiCalls(node(), "Button onClick", onClick, ""); }
+void Button::awake() {
+  checkUiCalls(node(), "Button onClick", onClick, "");
+}
 
 void Button::press() {
   services().events.emit({{"type", "ui"}, {"action", "click"}, {"node", node().path()}});

@@ -14,7 +14,8 @@ class Button : public Selectable {
  public:
   static void reflect(Reflector<Button>& r);
 
-  std::vector<UiCall> onClick;  ///< run in order on each click; a failing call is logged and skipped
+  std::vector<UiCall>
+      onClick;  ///< run in order on each click; a failing call is logged and skipped
 
   [[nodiscard]] bool acceptsPress() const noexcept override { return true; }
   /// Runs the calls, even when not interactable (the UiSystem checks that before calling).

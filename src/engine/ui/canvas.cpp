@@ -19,7 +19,9 @@ void Canvas::reflect(Reflector<Canvas>& r) {
 }
 
 float Canvas::scaleFactorFor(glm::vec2 screen, glm::vec2 reference, float match) {
-  if (screen.x <= 0.0f || screen.y <= 0.0f || reference.x <= 0.0f || reference.y <= 0.0f) return 1.0f;
+  if (screen.x <= 0.0f || screen.y <= 0.0f || reference.x <= 0.0f || reference.y <= 0.0f) {
+    return 1.0f;
+  }
   const float byWidth = std::log2(screen.x / reference.x);
   const float byHeight = std::log2(screen.y / reference.y);
   return std::exp2(byWidth + (byHeight - byWidth) * match);
@@ -29,18 +31,28 @@ void Canvas::fit(glm::vec2 screen) {
   screen_ = screen;
   scale_ = scaleFactorFor(screen, referenceResolution, matchWidthOrHeight);
   Node& n = node();
-  if (n.localPosition() != glm::vec3(0.0f)) n.setLocalPosition(glm::vec3(0.0f));
-  if (n.localRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) n.setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-  if (n.localScale() != glm::vec3(scale_, scale_, 1.0f)) n.setLocalScale(glm::vec3(scale_, scale_, 1.0f));
+  if (n.localPosition() != glm::vec3(0.0f)) {
+    n.setLocalPosition(glm::vec3(0.0f));
+  }
+  if (n.localRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {
+    n.setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  }
+  if (n.localScale() != glm::vec3(scale_, scale_, 1.0f)) {
+    n.setLocalScale(glm::vec3(scale_, scale_, 1.0f));
+  }
   layoutChildren(n, rect());
 }
 
 void Canvas::onEnable() {
-  if (auto* ui = services().find<UiSystem>()) ui->addCanvas(*this);
+  if (auto* ui = services().find<UiSystem>()) {
+    ui->addCanvas(*this);
+  }
 }
 
 void Canvas::onDisable() {
-  if (auto* ui = services().find<UiSystem>()) ui->removeCanvas(*this);
+  if (auto* ui = services().find<UiSystem>()) {
+    ui->removeCanvas(*this);
+  }
 }
 
 }  // namespace pounce

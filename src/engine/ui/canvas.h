@@ -24,15 +24,17 @@ class Canvas : public Component {
   static void reflect(Reflector<Canvas>& r);
 
   glm::vec2 referenceResolution{1080.0f, 1920.0f};  ///< the layout's design size, in units
-  float matchWidthOrHeight = 0.5f;                   ///< 0: match width .. 1: match height
-  int sortingOrder = 0;                              ///< higher canvases draw on top
+  float matchWidthOrHeight = 0.5f;                  ///< 0: match width .. 1: match height
+  int sortingOrder = 0;                             ///< higher canvases draw on top
 
   /// The pixels per reference unit for a screen of `screen` pixels.
   [[nodiscard]] static float scaleFactorFor(glm::vec2 screen, glm::vec2 reference, float match);
   [[nodiscard]] float scaleFactor() const noexcept { return scale_; }
   [[nodiscard]] glm::vec2 screenSize() const noexcept { return screen_; }
   /// The canvas rectangle in its own space (reference units), from the last fit.
-  [[nodiscard]] PixelRect rect() const noexcept { return PixelRect{glm::vec2(0.0f), screen_ / scale_}; }
+  [[nodiscard]] PixelRect rect() const noexcept {
+    return PixelRect{glm::vec2(0.0f), screen_ / scale_};
+  }
 
   /// Scales the node for a screen of `screen` pixels and lays out everything below it.
   void fit(glm::vec2 screen);

@@ -20,9 +20,9 @@ class Image : public Component {
         .range(0, 10000);
   }
 
-  glm::vec4 color{1.0f};       ///< rgba 0..1; alpha 0 draws nothing but still takes the pointer
-  bool raycastTarget = true;   ///< takes the pointer, so controls under it do not get it
-  float cornerRadius = 0.0f;   ///< in reference units; half the shorter side makes a pill or a disc
+  glm::vec4 color{1.0f};      ///< rgba 0..1; alpha 0 draws nothing but still takes the pointer
+  bool raycastTarget = true;  ///< takes the pointer, so controls under it do not get it
+  float cornerRadius = 0.0f;  ///< in reference units; half the shorter side makes a pill or a disc
 };
 
 }  // namespace pounce

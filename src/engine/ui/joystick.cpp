@@ -22,13 +22,21 @@ void Joystick::reflect(Reflector<Joystick>& r) {
 }
 
 glm::vec2 Joystick::Direction() const {
-  if (!isActiveAndEnabled()) return glm::vec2(0.0f);
-  if (dragging_) return drag_;
+  if (!isActiveAndEnabled()) {
+    return glm::vec2(0.0f);
+  }
+  if (dragging_) {
+    return drag_;
+  }
   return glm::clamp(services().input.stick(), glm::vec2(-1.0f), glm::vec2(1.0f));
 }
 
-float Joystick::Horizontal() const { return Direction().x; }
-float Joystick::Vertical() const { return Direction().y; }
+float Joystick::Horizontal() const {
+  return Direction().x;
+}
+float Joystick::Vertical() const {
+  return Direction().y;
+}
 
 Joystick::Reach Joystick::reach() const {
   if (const RectTransform* ring = background.get()) {
@@ -36,20 +44,26 @@ Joystick::Reach Joystick::reach() const {
     return {rectPoint(r, glm::vec2(0.5f)), 0.5f * r.width()};
   }
   const RectTransform* own = getComponent<RectTransform>();
-  if (!own) return {glm::vec2(node().position()), 0.0f};
+  if (!own) {
+    return {glm::vec2(node().position()), 0.0f};
+  }
   const PixelRect r = own->screenRect();
   return {rectPoint(r, glm::vec2(0.5f)), 0.5f * std::min(r.width(), r.height())};
 }
 
 void Joystick::placeHandle(glm::vec2 axes) {
   RectTransform* knob = handle.get();
-  if (!knob) return;
+  if (!knob) {
+    return;
+  }
   const Reach at = reach();
   const glm::vec2 want = at.centre + axes * at.radius * handleRange;
   const glm::vec3 pos = knob->node().position();
   // The knob's pivot may sit off its centre: move by the centre's offset.
   const glm::vec2 delta = want - knob->screenPoint();
-  if (glm::dot(delta, delta) > 1e-8f) knob->node().setPosition(pos + glm::vec3(delta, 0.0f));
+  if (glm::dot(delta, delta) > 1e-8f) {
+    knob->node().setPosition(pos + glm::vec3(delta, 0.0f));
+  }
 }
 
 void Joystick::pointerDown(glm::vec2 screen) {
@@ -66,24 +80,36 @@ void Joystick::pointerDrag(glm::vec2 screen) {
   const Reach at = reach();
   glm::vec2 d = at.radius > 0.0f ? (screen - at.centre) / at.radius : glm::vec2(0.0f);
   const float len = glm::length(d);
-  if (len > 1.0f) d /= len;
-  if (len < deadZone) d = glm::vec2(0.0f);
+  if (len > 1.0f) {
+    d /= len;
+  }
+  if (len < deadZone) {
+    d = glm::vec2(0.0f);
+  }
   drag_ = d;
   placeHandle(d);
 }
 
-void Joystick::pointerUp(glm::vec2 /*screen*/, bool /*over*/) { release(); }
+void Joystick::pointerUp(glm::vec2 /*screen*/, bool /*over*/) {
+  release();
+}
 
 void Joystick::release() {
-  if (!dragging_) return;
+  if (!dragging_) {
+    return;
+  }
   dragging_ = false;
   drag_ = glm::vec2(0.0f);
-  if (RectTransform* ring = background.get(); ring && floating) ring->node().setLocalPosition(ringHome_);
+  if (RectTransform* ring = background.get(); ring && floating) {
+    ring->node().setLocalPosition(ringHome_);
+  }
   placeHandle(glm::vec2(0.0f));
 }
 
 void Joystick::update() {
-  if (!dragging_) placeHandle(Direction());
+  if (!dragging_) {
+    placeHandle(Direction());
+  }
 }
 
 void Joystick::onDisable() {

@@ -21,7 +21,9 @@ void RectTransform::reflect(Reflector<RectTransform>& r) {
 void RectTransform::place(const PixelRect& parentRect) {
   const glm::vec3 local = node().localPosition();
   // A tween (or any code) moved the node since the last layout: keep it where it went.
-  if (placed_ && local != written_) anchoredPosition = glm::vec2(local) - reference_;
+  if (placed_ && local != written_) {
+    anchoredPosition = glm::vec2(local) - reference_;
+  }
 
   const glm::vec2 a0 = rectPoint(parentRect, anchorMin);
   const glm::vec2 a1 = rectPoint(parentRect, anchorMax);
@@ -30,21 +32,26 @@ void RectTransform::place(const PixelRect& parentRect) {
   rect_ = PixelRect{-pivot * size, (glm::vec2(1.0f) - pivot) * size};
 
   const glm::vec3 target(reference_ + anchoredPosition, local.z);
-  if (target != local) node().setLocalPosition(target);
+  if (target != local) {
+    node().setLocalPosition(target);
+  }
   written_ = target;
   placed_ = true;
 }
 
 void RectTransform::setAnchoredPosition(glm::vec2 p) {
   anchoredPosition = p;
-  if (!placed_) return;
+  if (!placed_) {
+    return;
+  }
   written_ = glm::vec3(reference_ + p, node().localPosition().z);
   node().setLocalPosition(written_);
 }
 
 PixelRect RectTransform::screenRect() const {
   const glm::mat4 m = node().worldMatrix();
-  const glm::vec2 corners[4] = {rect_.min, {rect_.max.x, rect_.min.y}, rect_.max, {rect_.min.x, rect_.max.y}};
+  const glm::vec2 corners[4] = {
+      rect_.min, {rect_.max.x, rect_.min.y}, rect_.max, {rect_.min.x, rect_.max.y}};
   PixelRect out{glm::vec2(m * glm::vec4(corners[0], 0.0f, 1.0f)), glm::vec2(0.0f)};
   out.max = out.min;
   for (const glm::vec2& c : corners) {
@@ -62,14 +69,18 @@ glm::vec2 RectTransform::screenPoint(glm::vec2 t) const {
 bool RectTransform::containsScreenPoint(glm::vec2 p) const {
   const glm::mat4 m = node().worldMatrix();
   // A node scaled to nothing (a pulse starting from zero) covers no point.
-  if (std::abs(glm::determinant(glm::mat2(m))) < 1e-12f) return false;
+  if (std::abs(glm::determinant(glm::mat2(m))) < 1e-12f) {
+    return false;
+  }
   return rect_.contains(glm::vec2(node().inverseTransformPoint(glm::vec3(p, 0.0f))));
 }
 
 void layoutChildren(Node& parent, const PixelRect& parentRect) {
   for (std::size_t i = 0; i < parent.childCount(); ++i) {
     Node& child = *parent.child(i);
-    if (!child.alive()) continue;
+    if (!child.alive()) {
+      continue;
+    }
     if (auto* rt = child.getComponent<RectTransform>()) {
       rt->place(parentRect);
       layoutChildren(child, rt->rect());

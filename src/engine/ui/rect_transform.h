@@ -24,7 +24,9 @@
 namespace pounce {
 
 /// The point at fractions `t` of `r` (0,0 lower-left, 1,1 upper-right).
-[[nodiscard]] inline glm::vec2 rectPoint(const PixelRect& r, glm::vec2 t) noexcept { return r.min + t * r.size(); }
+[[nodiscard]] inline glm::vec2 rectPoint(const PixelRect& r, glm::vec2 t) noexcept {
+  return r.min + t * r.size();
+}
 
 class RectTransform : public Component {
   POUNCE_COMPONENT(RectTransform)

@@ -11,14 +11,27 @@ namespace pounce {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, unsigned>, 16> kNamedColours = {{
-    {"black", 0x000000ff}, {"white", 0xffffffff}, {"red", 0xff0000ff}, {"green", 0x008000ff},
-    {"lime", 0x00ff00ff}, {"blue", 0x0000ffff}, {"yellow", 0xffff00ff}, {"orange", 0xffa500ff},
-    {"cyan", 0x00ffffff}, {"magenta", 0xff00ffff}, {"purple", 0x800080ff}, {"grey", 0x808080ff},
-    {"gray", 0x808080ff}, {"brown", 0xa52a2aff}, {"navy", 0x000080ff}, {"teal", 0x008080ff},
+    {"black", 0x000000ff},
+    {"white", 0xffffffff},
+    {"red", 0xff0000ff},
+    {"green", 0x008000ff},
+    {"lime", 0x00ff00ff},
+    {"blue", 0x0000ffff},
+    {"yellow", 0xffff00ff},
+    {"orange", 0xffa500ff},
+    {"cyan", 0x00ffffff},
+    {"magenta", 0xff00ffff},
+    {"purple", 0x800080ff},
+    {"grey", 0x808080ff},
+    {"gray", 0x808080ff},
+    {"brown", 0xa52a2aff},
+    {"navy", 0x000080ff},
+    {"teal", 0x008080ff},
 }};
 
 glm::vec4 fromRgba(unsigned v) {
-  return {static_cast<float>((v >> 24) & 0xff) / 255.0f, static_cast<float>((v >> 16) & 0xff) / 255.0f,
+  return {static_cast<float>((v >> 24) & 0xff) / 255.0f,
+          static_cast<float>((v >> 16) & 0xff) / 255.0f,
           static_cast<float>((v >> 8) & 0xff) / 255.0f, static_cast<float>(v & 0xff) / 255.0f};
 }
 
@@ -49,10 +62,14 @@ std::string_view unquote(std::string_view v) {
 
 std::optional<float> parseSize(std::string_view v, float current) {
   const bool percent = !v.empty() && v.back() == '%';
-  if (percent) v.remove_suffix(1);
+  if (percent) {
+    v.remove_suffix(1);
+  }
   float n = 0.0f;
   auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-  if (ec != std::errc() || end != v.data() + v.size() || !(n > 0.0f)) return std::nullopt;
+  if (ec != std::errc() || end != v.data() + v.size() || !(n > 0.0f)) {
+    return std::nullopt;
+  }
   return percent ? current * n / 100.0f : n;
 }
 
@@ -70,9 +87,15 @@ std::optional<glm::vec4> parseColor(std::string_view text) {
   if (!text.empty() && text.front() == '#') {
     const std::string_view hex = text.substr(1);
     const auto v = hexValue(hex);
-    if (!v) return std::nullopt;
-    if (hex.size() == 6) return fromRgba((*v << 8) | 0xff);
-    if (hex.size() == 8) return fromRgba(*v);
+    if (!v) {
+      return std::nullopt;
+    }
+    if (hex.size() == 6) {
+      return fromRgba((*v << 8) | 0xff);
+    }
+    if (hex.size() == 8) {
+      return fromRgba(*v);
+    }
     if (hex.size() == 3) {
       const unsigned r = (*v >> 8) & 0xf, g = (*v >> 4) & 0xf, b = *v & 0xf;
       return fromRgba((r * 17) << 24 | (g * 17) << 16 | (b * 17) << 8 | 0xff);
@@ -80,7 +103,9 @@ std::optional<glm::vec4> parseColor(std::string_view text) {
     return std::nullopt;
   }
   for (const auto& [name, value] : kNamedColours) {
-    if (name == text) return fromRgba(value);
+    if (name == text) {
+      return fromRgba(value);
+    }
   }
   return std::nullopt;
 }
@@ -90,7 +115,9 @@ std::vector<TextRun> parseRichText(std::string_view text, const TextStyle& base)
   std::vector<Open> open;
   TextStyle style = base;
   auto emit = [&](std::string_view piece) {
-    if (piece.empty()) return;
+    if (piece.empty()) {
+      return;
+    }
     if (!runs.empty() && runs.back().style == style) {
       runs.back().text += piece;
     } else {
@@ -101,14 +128,24 @@ std::vector<TextRun> parseRichText(std::string_view text, const TextStyle& base)
   auto applyTag = [&](std::string_view tag) -> bool {
     if (!tag.empty() && tag.front() == '/') {
       const std::string_view name = tag.substr(1);
-      if (name != "b" && name != "color" && name != "size") return false;
+      if (name != "b" && name != "color" && name != "size") {
+        return false;
+      }
       const Kind kind = name == "b" ? Kind::Bold : name == "color" ? Kind::Colour : Kind::Size;
       for (auto it = open.rbegin(); it != open.rend(); ++it) {
-        if (it->kind != kind) continue;
+        if (it->kind != kind) {
+          continue;
+        }
         // Restore only this tag's part of the style; tags opened later keep theirs.
-        if (kind == Kind::Bold) style.bold = it->before.bold;
-        if (kind == Kind::Colour) style.color = it->before.color;
-        if (kind == Kind::Size) style.size = it->before.size;
+        if (kind == Kind::Bold) {
+          style.bold = it->before.bold;
+        }
+        if (kind == Kind::Colour) {
+          style.color = it->before.color;
+        }
+        if (kind == Kind::Size) {
+          style.size = it->before.size;
+        }
         open.erase(std::next(it).base());
         return true;
       }
@@ -120,19 +157,25 @@ std::vector<TextRun> parseRichText(std::string_view text, const TextStyle& base)
       return true;
     }
     const std::size_t eq = tag.find('=');
-    if (eq == std::string_view::npos) return false;
+    if (eq == std::string_view::npos) {
+      return false;
+    }
     const std::string_view name = tag.substr(0, eq);
     const std::string_view value = tag.substr(eq + 1);
     if (name == "color") {
       const auto c = parseColor(value);
-      if (!c) return false;
+      if (!c) {
+        return false;
+      }
       open.push_back({Kind::Colour, style});
       style.color = glm::vec4(glm::vec3(*c), c->a * base.color.a);
       return true;
     }
     if (name == "size") {
       const auto s = parseSize(unquote(value), style.size);
-      if (!s) return false;
+      if (!s) {
+        return false;
+      }
       open.push_back({Kind::Size, style});
       style.size = *s;
       return true;
@@ -148,7 +191,9 @@ std::vector<TextRun> parseRichText(std::string_view text, const TextStyle& base)
       continue;
     }
     const std::size_t close = text.find('>', i + 1);
-    if (close == std::string_view::npos) break;
+    if (close == std::string_view::npos) {
+      break;
+    }
     const std::string_view tag = text.substr(i + 1, close - i - 1);
     const std::string_view before = text.substr(plainFrom, i - plainFrom);
     const TextStyle styleBefore = style;

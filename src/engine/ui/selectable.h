@@ -13,12 +13,16 @@ namespace pounce {
 class Selectable : public Component {
  public:
   static constexpr std::string_view TypeName = "Selectable";
-  static void reflect(Reflector<Selectable>& r) { r.field("interactable", &Selectable::interactable); }
+  static void reflect(Reflector<Selectable>& r) {
+    r.field("interactable", &Selectable::interactable);
+  }
 
   bool interactable = true;  ///< off: the control ignores the pointer and presses (it still blocks)
 
   /// Interactable, enabled and shown.
-  [[nodiscard]] bool isInteractable() const noexcept { return interactable && isActiveAndEnabled(); }
+  [[nodiscard]] bool isInteractable() const noexcept {
+    return interactable && isActiveAndEnabled();
+  }
   /// Held by the pointer, which is over it now: drawn pressed.
   [[nodiscard]] bool isPressed() const noexcept { return held_ && over_; }
 
@@ -32,7 +36,9 @@ class Selectable : public Component {
   virtual void pointerDrag(glm::vec2 /*screen*/) {}
   /// `over`: the pointer went up over this control (a release elsewhere is no click).
   virtual void pointerUp(glm::vec2 /*screen*/, bool over) {
-    if (over) press();
+    if (over) {
+      press();
+    }
   }
   /// The pointer was taken away (the control was hidden, switched off or destroyed).
   virtual void pointerCancel() {}

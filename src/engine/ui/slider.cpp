@@ -21,7 +21,9 @@ void Slider::setValue(float v) {
 }
 
 float Slider::normalizedValue() const noexcept {
-  if (!(maxValue > minValue)) return 0.0f;
+  if (!(maxValue > minValue)) {
+    return 0.0f;
+  }
   const float t = (value - minValue) / (maxValue - minValue);
   return std::isnan(t) ? 0.0f : std::clamp(t, 0.0f, 1.0f);
 }

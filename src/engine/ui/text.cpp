@@ -6,20 +6,26 @@ namespace pounce {
 
 namespace {
 constexpr std::array<std::string_view, 9> kAnchorNames = {
-    "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    "UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+    "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 }
 
-std::string_view textAnchorName(TextAnchor a) noexcept { return kAnchorNames[static_cast<std::size_t>(a)]; }
+std::string_view textAnchorName(TextAnchor a) noexcept {
+  return kAnchorNames[static_cast<std::size_t>(a)];
+}
 
 glm::vec2 textAnchorFraction(TextAnchor a) noexcept {
   const auto i = static_cast<int>(a);
-  return {0.5f * static_cast<float>(i % 3), 1.0f - 0.5f * static_cast<float>(i / 3)};
+  const int column = i % 3;
+  const int row = i / 3;  // 0 upper, 1 middle, 2 lower
+  return {0.5f * static_cast<float>(column), 1.0f - 0.5f * static_cast<float>(row)};
 }
 
 std::string FieldTraits<TextAnchor>::expected() {
   std::string out = "one of";
-  for (std::string_view n : kAnchorNames) out += " " + std::string(n);
+  for (std::string_view n : kAnchorNames) {
+    out += " " + std::string(n);
+  }
   return out;
 }
 

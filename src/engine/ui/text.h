@@ -17,9 +17,15 @@ namespace pounce {
 
 /// Where the text block sits in the rectangle.
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 /// "UpperLeft" ... "LowerRight".
@@ -40,18 +46,18 @@ class Text : public Component {
   static void reflect(Reflector<Text>& r);
 
   std::string text;
-  float fontSize = 40.0f;                      ///< reference units (pixels at the reference size)
-  glm::vec4 color{1.0f};                       ///< rgba 0..1; rich-text colours replace rgb
+  float fontSize = 40.0f;  ///< reference units (pixels at the reference size)
+  glm::vec4 color{1.0f};   ///< rgba 0..1; rich-text colours replace rgb
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool richText = true;
   bool bold = false;
-  bool wrap = true;                            ///< break lines at spaces to fit the width
-  float lineSpacing = 1.0f;                    ///< times the font's line height
+  bool wrap = true;                                ///< break lines at spaces to fit the width
+  float lineSpacing = 1.0f;                        ///< times the font's line height
   glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 0.0f};  ///< alpha 0: no outline
-  float outlineWidth = 0.0f;                   ///< reference units
+  float outlineWidth = 0.0f;                       ///< reference units
   glm::vec4 shadowColor{0.0f, 0.0f, 0.0f, 0.0f};   ///< alpha 0: no shadow
-  glm::vec2 shadowOffset{3.0f, -3.0f};         ///< reference units
-  bool raycastTarget = false;                  ///< labels let the pointer through by default
+  glm::vec2 shadowOffset{3.0f, -3.0f};             ///< reference units
+  bool raycastTarget = false;                      ///< labels let the pointer through by default
 
   /// Sets the label's text (what the game's counters and hints write).
   void setText(std::string t) { text = std::move(t); }

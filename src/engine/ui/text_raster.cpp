@@ -13,7 +13,9 @@ namespace pounce {
 
 std::string findFontFile(const std::string& pattern) {
   FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return {};
+  if (!config) {
+    return {};
+  }
   std::string file;
   FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
   if (pat) {
@@ -42,7 +44,9 @@ TextRasterizer::TextRasterizer() {
   regularPath_ = findFontFile("DejaVu Sans");
   boldPath_ = findFontFile("DejaVu Sans:style=Bold");
   if (regularPath_.empty()) {
-    log::error("ui: fontconfig found no font for \"DejaVu Sans\" (install fonts-dejavu-core); text is not drawn");
+    log::error(
+        "ui: fontconfig found no font for \"DejaVu Sans\" (install fonts-dejavu-core); text is not "
+        "drawn");
     return;
   }
   ready_ = font(false, 16, 0) != nullptr;
@@ -50,26 +54,37 @@ TextRasterizer::TextRasterizer() {
 
 TextRasterizer::~TextRasterizer() {
   for (auto& [key, f] : fonts_) {
-    if (f) TTF_CloseFont(f);
+    if (f) {
+      TTF_CloseFont(f);
+    }
   }
   fonts_.clear();
-  if (ttfStarted_) TTF_Quit();
+  if (ttfStarted_) {
+    TTF_Quit();
+  }
 }
 
 TTF_Font* TextRasterizer::font(bool bold, int pixels, int outline) {
   pixels = std::clamp(pixels, 1, 1024);
   const auto key = std::make_tuple(bold, pixels, outline);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (auto it = fonts_.find(key); it != fonts_.end()) {
+    return it->second;
+  }
   const bool ownBold = bold && !boldPath_.empty();
   const std::string& path = ownBold ? boldPath_ : regularPath_;
   TTF_Font* f = TTF_OpenFont(path.c_str(), pixels);
   if (!f) {
-    log::error(fmt::format("ui: [{}] the font did not open ({}); text in it is not drawn", path, TTF_GetError()));
+    log::error(fmt::format("ui: [{}] the font did not open ({}); text in it is not drawn", path,
+                           TTF_GetError()));
   } else {
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     TTF_SetFontKerning(f, 1);
-    if (bold && !ownBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-    if (outline > 0) TTF_SetFontOutline(f, outline);
+    if (bold && !ownBold) {
+      TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    }
+    if (outline > 0) {
+      TTF_SetFontOutline(f, outline);
+    }
   }
   fonts_[key] = f;
   return f;
@@ -95,7 +110,9 @@ void splitRun(const TextRun& run, std::vector<Piece>& out) {
     } else {
       const bool space = t[i] == ' ';
       std::size_t j = i;
-      while (j < t.size() && t[j] != '\n' && (t[j] == ' ') == space) ++j;
+      while (j < t.size() && t[j] != '\n' && (t[j] == ' ') == space) {
+        ++j;
+      }
       p.text = t.substr(i, j - i);
       p.space = space;
       i = j;
@@ -107,17 +124,26 @@ void splitRun(const TextRun& run, std::vector<Piece>& out) {
 // Draws a white-on-clear glyph surface into the image in `colour`, over what is there.
 void composite(RgbaImage& img, SDL_Surface* glyphs, int x0, int y0, const glm::vec4& colour) {
   SDL_Surface* s = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!s) return;
+  if (!s) {
+    return;
+  }
   SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y) {
     const int ty = y0 + y;
-    if (ty < 0 || ty >= img.height) continue;
-    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+    if (ty < 0 || ty >= img.height) {
+      continue;
+    }
+    const auto* row =
+        static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
     for (int x = 0; x < s->w; ++x) {
       const int tx = x0 + x;
-      if (tx < 0 || tx >= img.width) continue;
+      if (tx < 0 || tx >= img.width) {
+        continue;
+      }
       const float a = static_cast<float>(row[x * 4 + 3]) / 255.0f * colour.a;
-      if (a <= 0.0f) continue;
+      if (a <= 0.0f) {
+        continue;
+      }
       std::uint8_t* d = &img.pixels[(static_cast<std::size_t>(ty) * img.width + tx) * 4];
       const float da = static_cast<float>(d[3]) / 255.0f;
       const float oa = a + da * (1.0f - a);
@@ -139,7 +165,9 @@ void composite(RgbaImage& img, SDL_Surface* glyphs, int x0, int y0, const glm::v
 std::vector<TextRasterizer::Line> TextRasterizer::lineUp(const std::vector<TextRun>& runs,
                                                          const TextLayout& layout) {
   std::vector<Piece> pieces;
-  for (const TextRun& r : runs) splitRun(r, pieces);
+  for (const TextRun& r : runs) {
+    splitRun(r, pieces);
+  }
   const int pad = static_cast<int>(std::ceil(layout.outline)) * 2;
   const float maxWidth = layout.maxWidth > 0.0f ? layout.maxWidth - static_cast<float>(pad) : 0.0f;
 
@@ -161,11 +189,15 @@ std::vector<TextRasterizer::Line> TextRasterizer::lineUp(const std::vector<TextR
       wrapped = false;
       continue;
     }
-    if (p.space && wrapped) continue;
+    if (p.space && wrapped) {
+      continue;
+    }
     TTF_Font* f = font(p.style.bold, pixelSize(p.style, layout.scale), 0);
     int w = 0;
     int h = 0;
-    if (f) TTF_SizeUTF8(f, p.text.c_str(), &w, &h);
+    if (f) {
+      TTF_SizeUTF8(f, p.text.c_str(), &w, &h);
+    }
     p.width = w;
     if (!p.space && maxWidth > 0.0f && lines.back().width > 0 &&
         static_cast<float>(lines.back().width + w) > maxWidth) {
@@ -187,8 +219,12 @@ std::vector<TextRasterizer::Line> TextRasterizer::lineUp(const std::vector<TextR
         skip = std::max(skip, TTF_FontLineSkip(f));
       }
     };
-    for (const Piece& p : l.pieces) measureStyle(p.style);
-    if (l.pieces.empty()) measureStyle(lastStyle);
+    for (const Piece& p : l.pieces) {
+      measureStyle(p.style);
+    }
+    if (l.pieces.empty()) {
+      measureStyle(lastStyle);
+    }
     l.ascent = ascent;
     l.height = static_cast<int>(std::lround(static_cast<float>(skip) * layout.lineSpacing));
     l.width += pad;
@@ -197,7 +233,9 @@ std::vector<TextRasterizer::Line> TextRasterizer::lineUp(const std::vector<TextR
 }
 
 glm::ivec2 TextRasterizer::measure(const std::vector<TextRun>& runs, const TextLayout& layout) {
-  if (!ready_ || runs.empty()) return {0, 0};
+  if (!ready_ || runs.empty()) {
+    return {0, 0};
+  }
   glm::ivec2 size(0);
   const std::vector<Line> lines = lineUp(runs, layout);
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -212,7 +250,9 @@ glm::ivec2 TextRasterizer::measure(const std::vector<TextRun>& runs, const TextL
 RgbaImage TextRasterizer::render(const std::vector<TextRun>& runs, const TextLayout& layout) {
   RgbaImage img;
   const glm::ivec2 size = measure(runs, layout);
-  if (size.x <= 0 || size.y <= 0) return img;
+  if (size.x <= 0 || size.y <= 0) {
+    return img;
+  }
   img.width = size.x;
   img.height = size.y;
   img.pixels.assign(static_cast<std::size_t>(img.width) * img.height * 4, 0);
@@ -220,23 +260,30 @@ RgbaImage TextRasterizer::render(const std::vector<TextRun>& runs, const TextLay
   const std::vector<Line> lines = lineUp(runs, layout);
   int top = outline;
   for (const Line& l : lines) {
-    int x = outline + static_cast<int>(std::lround(layout.alignX * static_cast<float>(size.x - l.width)));
+    int x = outline +
+            static_cast<int>(std::lround(layout.alignX * static_cast<float>(size.x - l.width)));
     for (const Piece& p : l.pieces) {
-      if (p.newline || p.text.empty()) continue;
+      if (p.newline || p.text.empty()) {
+        continue;
+      }
       const int px = pixelSize(p.style, layout.scale);
       TTF_Font* f = font(p.style.bold, px, 0);
-      if (!f) continue;
+      if (!f) {
+        continue;
+      }
       const int y = top + l.ascent - TTF_FontAscent(f);
       if (!p.space) {
         if (outline > 0 && layout.outlineColor.a > 0.0f) {
           if (TTF_Font* of = font(p.style.bold, px, outline)) {
-            if (SDL_Surface* s = TTF_RenderUTF8_Blended(of, p.text.c_str(), SDL_Color{255, 255, 255, 255})) {
+            if (SDL_Surface* s =
+                    TTF_RenderUTF8_Blended(of, p.text.c_str(), SDL_Color{255, 255, 255, 255})) {
               composite(img, s, x - outline, y - outline, layout.outlineColor);
               SDL_FreeSurface(s);
             }
           }
         }
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, p.text.c_str(), SDL_Color{255, 255, 255, 255})) {
+        if (SDL_Surface* s =
+                TTF_RenderUTF8_Blended(f, p.text.c_str(), SDL_Color{255, 255, 255, 255})) {
           composite(img, s, x, y, p.style.color);
           SDL_FreeSurface(s);
         }

@@ -3,6 +3,7 @@
 // fontconfig. Works without a window or a GL context; the UiSystem uploads the images.
 #pragma once
 
+#include "engine/render/png_image.h"
 #include "engine/ui/rich_text.h"
 
 #include <glm/vec2.hpp>
@@ -14,24 +15,16 @@
 #include <tuple>
 #include <vector>
 
-typedef struct _TTF_Font TTF_Font;
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own name
 
 namespace pounce {
 
-/// Pixels in rows from the top, 4 bytes each (r, g, b, a), alpha not premultiplied.
-struct RgbaImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;
-  [[nodiscard]] bool empty() const noexcept { return width == 0 || height == 0; }
-};
-
 struct TextLayout {
-  float scale = 1.0f;      ///< pixels per reference unit (run sizes are in reference units)
-  float maxWidth = 0.0f;   ///< pixels; 0: no wrapping
-  float alignX = 0.5f;     ///< 0 left, 0.5 centred, 1 right, for lines shorter than the widest
+  float scale = 1.0f;     ///< pixels per reference unit (run sizes are in reference units)
+  float maxWidth = 0.0f;  ///< pixels; 0: no wrapping
+  float alignX = 0.5f;    ///< 0 left, 0.5 centred, 1 right, for lines shorter than the widest
   float lineSpacing = 1.0f;
-  float outline = 0.0f;    ///< pixels around each glyph, drawn in outlineColor under the text
+  float outline = 0.0f;  ///< pixels around each glyph, drawn in outlineColor under the text
   glm::vec4 outlineColor{0.0f};
 };
 

@@ -19,8 +19,12 @@ void Toggle::awake() {
 }
 
 void Toggle::showGraphics() {
-  if (Node* g = graphic.get()) g->setActive(isOn);
-  if (Node* g = offGraphic.get()) g->setActive(!isOn);
+  if (Node* g = graphic.get()) {
+    g->setActive(isOn);
+  }
+  if (Node* g = offGraphic.get()) {
+    g->setActive(!isOn);
+  }
 }
 
 void Toggle::setIsOnWithoutNotify(bool on) {
@@ -29,9 +33,12 @@ void Toggle::setIsOnWithoutNotify(bool on) {
 }
 
 void Toggle::setIsOn(bool on) {
-  if (on == isOn) return;
+  if (on == isOn) {
+    return;
+  }
   setIsOnWithoutNotify(on);
-  services().events.emit({{"type", "ui"}, {"action", "toggle"}, {"node", node().path()}, {"isOn", on}});
+  services().events.emit(
+      {{"type", "ui"}, {"action", "toggle"}, {"node", node().path()}, {"isOn", on}});
   runUiCalls(node().path(), "Toggle onValueChanged", onValueChanged, Value{on});
 }
 

@@ -15,9 +15,10 @@ class Toggle : public Selectable {
   static void reflect(Reflector<Toggle>& r);
 
   bool isOn = true;
-  Ref<Node> graphic;                   ///< shown while on (a check mark, a lit icon); optional
-  Ref<Node> offGraphic;                ///< shown while off; optional
-  std::vector<UiValueCall> onValueChanged;  ///< called with isOn unless a call sets its own argument
+  Ref<Node> graphic;     ///< shown while on (a check mark, a lit icon); optional
+  Ref<Node> offGraphic;  ///< shown while off; optional
+  std::vector<UiValueCall>
+      onValueChanged;  ///< called with isOn unless a call sets its own argument
 
   /// Sets the value; when it changes, updates the graphics and runs onValueChanged.
   void setIsOn(bool on);

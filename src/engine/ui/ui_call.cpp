@@ -13,7 +13,9 @@ namespace {
 
 Component* componentNamed(const Node& node, std::string_view type) {
   for (const auto& c : node.components()) {
-    if (c->alive() && c->typeName() == type) return c.get();
+    if (c->alive() && c->typeName() == type) {
+      return c.get();
+    }
   }
   return nullptr;
 }
@@ -21,8 +23,12 @@ Component* componentNamed(const Node& node, std::string_view type) {
 std::string componentNames(const Node& node) {
   std::string out;
   for (const auto& c : node.components()) {
-    if (!c->alive()) continue;
-    if (!out.empty()) out += ", ";
+    if (!c->alive()) {
+      continue;
+    }
+    if (!out.empty()) {
+      out += ", ";
+    }
     out += c->typeName();
   }
   return out.empty() ? "(none)" : out;
@@ -30,10 +36,14 @@ std::string componentNames(const Node& node) {
 
 std::string describeValue(const Value& v) {
   switch (v.index()) {
-    case 1: return fmt::format("number {}", std::get<double>(v));
-    case 2: return std::get<bool>(v) ? "true" : "false";
-    case 3: return fmt::format("text \"{}\"", std::get<std::string>(v));
-    default: return "no argument";
+    case 1:
+      return fmt::format("number {}", std::get<double>(v));
+    case 2:
+      return std::get<bool>(v) ? "true" : "false";
+    case 3:
+      return fmt::format("text \"{}\"", std::get<std::string>(v));
+    default:
+      return "no argument";
   }
 }
 
@@ -47,7 +57,9 @@ const MethodInfo* methodOf(const UiCall& call) {
 std::optional<UiCallProblem> resolveUiCall(UiCall& call, std::string_view controlValue) {
   call.bound.reset();
   const Node* node = call.target.get();
-  if (!node) return UiCallProblem{"target", "the path of the node to call", "no node"};
+  if (!node) {
+    return UiCallProblem{"target", "the path of the node to call", "no node"};
+  }
   Component* c = componentNamed(*node, call.component);
   if (!c) {
     return UiCallProblem{"component",
@@ -57,21 +69,24 @@ std::optional<UiCallProblem> resolveUiCall(UiCall& call, std::string_view contro
   const TypeInfo& info = c->typeInfo();
   const MethodInfo* m = info.method(call.method);
   if (!m) {
-    return UiCallProblem{"method",
-                         fmt::format("a method of {} on {}: {}", info.name, node->path(), info.methodNames()),
-                         fmt::format("\"{}\"", call.method)};
+    return UiCallProblem{
+        "method",
+        fmt::format("a method of {} on {}: {}", info.name, node->path(), info.methodNames()),
+        fmt::format("\"{}\"", call.method)};
   }
   const std::string given = valueKind(call.argument);
   if (call.argument.index() != 0) {
     if (m->argKind != given) {
-      return UiCallProblem{"argument",
-                           m->argKind.empty()
-                               ? fmt::format("no argument ({}.{} takes none)", info.name, m->name)
-                               : fmt::format("a {} ({}.{} takes one)", m->argKind, info.name, m->name),
-                           describeValue(call.argument)};
+      return UiCallProblem{
+          "argument",
+          m->argKind.empty()
+              ? fmt::format("no argument ({}.{} takes none)", info.name, m->name)
+              : fmt::format("a {} ({}.{} takes one)", m->argKind, info.name, m->name),
+          describeValue(call.argument)};
     }
   } else if (!m->argKind.empty() && m->argKind != controlValue) {
-    return UiCallProblem{"argument", fmt::format("a {} ({}.{} takes one)", m->argKind, info.name, m->name),
+    return UiCallProblem{"argument",
+                         fmt::format("a {} ({}.{} takes one)", m->argKind, info.name, m->name),
                          "no argument"};
   }
   call.bound.reset(c);
@@ -79,7 +94,9 @@ std::optional<UiCallProblem> resolveUiCall(UiCall& call, std::string_view contro
 }
 
 std::string invokeUiCall(UiCall& call, const Value& controlValue) {
-  if (!call.target) return describeUiCall(call) + ": its target node is gone";
+  if (!call.target) {
+    return describeUiCall(call) + ": its target node is gone";
+  }
   if (!call.bound) {
     const std::string_view passes = controlValue.index() == 0 ? "" : valueKind(controlValue);
     if (auto problem = resolveUiCall(call, passes)) {
@@ -94,8 +111,11 @@ std::string invokeUiCall(UiCall& call, const Value& controlValue) {
 
 std::string describeUiCall(const UiCall& call) {
   const Node* n = call.target.get();
-  std::string out = fmt::format("{}.{} on {}", call.component, call.method, n ? n->path() : "(no node)");
-  if (call.argument.index() != 0) out += " with " + describeValue(call.argument);
+  std::string out =
+      fmt::format("{}.{} on {}", call.component, call.method, n ? n->path() : "(no node)");
+  if (call.argument.index() != 0) {
+    out += " with " + describeValue(call.argument);
+  }
   return out;
 }
 
@@ -104,19 +124,23 @@ namespace detail {
 void checkUiCall(const Node& owner, std::string_view list, std::size_t index, UiCall& call,
                  std::string_view controlValue) {
   if (auto problem = resolveUiCall(call, controlValue)) {
-    log::error(fmt::format("ui: [{}] {} {} ({}): {} expected {}, found {}; the call will fail", owner.path(),
-                           list, index, describeUiCall(call), problem->field, problem->expected,
-                           problem->found));
+    log::error(fmt::format("ui: [{}] {} {} ({}): {} expected {}, found {}; the call will fail",
+                           owner.path(), list, index, describeUiCall(call), problem->field,
+                           problem->expected, problem->found));
   }
 }
 
-void reportUiCallError(std::string_view owner, std::string_view list, std::size_t index, std::string_view error) {
+void reportUiCallError(std::string_view owner, std::string_view list, std::size_t index,
+                       std::string_view error) {
   log::error(fmt::format("ui: [{}] {} {}: {}; the call is skipped", owner, list, index, error));
 }
 
-void assignUiCall(UiCall& out, const nlohmann::json& d, FieldContext& ctx, std::string_view controlValue) {
+void assignUiCall(UiCall& out, const nlohmann::json& d, FieldContext& ctx,
+                  std::string_view controlValue) {
   out = UiCall{};
-  if (!d.is_object()) return ctx.error(FieldTraits<UiCall>::expected(), describeJson(d));
+  if (!d.is_object()) {
+    return ctx.error(FieldTraits<UiCall>::expected(), describeJson(d));
+  }
   bool hasTarget = false;
   bool hasComponent = false;
   bool hasMethod = false;
@@ -149,7 +173,9 @@ void assignUiCall(UiCall& out, const nlohmann::json& d, FieldContext& ctx, std::
   if (!hasTarget || !hasComponent || !hasMethod) {
     return ctx.error("an object with target, component and method", describeJson(d));
   }
-  if (!out.target) return;  // the broken path is already reported
+  if (!out.target) {
+    return;  // the broken path is already reported
+  }
   if (auto problem = resolveUiCall(out, controlValue)) {
     ctx.push(problem->field);
     ctx.error(problem->expected, problem->found);

@@ -42,7 +42,8 @@ struct UiCallProblem {
 
 /// Finds the component and checks the method and its argument; nullopt when the call is sound.
 /// `controlValue` is the kind of value the control passes ("" for none, "bool" for a toggle).
-[[nodiscard]] std::optional<UiCallProblem> resolveUiCall(UiCall& call, std::string_view controlValue);
+[[nodiscard]] std::optional<UiCallProblem> resolveUiCall(UiCall& call,
+                                                         std::string_view controlValue);
 
 /// Runs the call (resolving it first if needed); returns an error text, empty on success.
 /// `controlValue` is passed when the call sets no argument of its own and the method takes one.
@@ -54,9 +55,11 @@ std::string invokeUiCall(UiCall& call, const Value& controlValue = {});
 namespace detail {
 void checkUiCall(const Node& owner, std::string_view list, std::size_t index, UiCall& call,
                  std::string_view controlValue);
-void reportUiCallError(std::string_view owner, std::string_view list, std::size_t index, std::string_view error);
-void assignUiCall(UiCall& out, const nlohmann::json& data, FieldContext& ctx, std::string_view controlValue);
-}
+void reportUiCallError(std::string_view owner, std::string_view list, std::size_t index,
+                       std::string_view error);
+void assignUiCall(UiCall& out, const nlohmann::json& data, FieldContext& ctx,
+                  std::string_view controlValue);
+}  // namespace detail
 
 /// Resolves the calls wired in code and logs each problem loudly, naming `owner` and the list
 /// ("Button onClick"); scene wiring was already checked when the scene loaded.
@@ -64,7 +67,9 @@ template <class Call>
 void checkUiCalls(const Node& owner, std::string_view list, std::vector<Call>& calls,
                   std::string_view controlValue) {
   for (std::size_t i = 0; i < calls.size(); ++i) {
-    if (!calls[i].bound) detail::checkUiCall(owner, list, i, calls[i], controlValue);
+    if (!calls[i].bound) {
+      detail::checkUiCall(owner, list, i, calls[i], controlValue);
+    }
   }
 }
 
@@ -75,13 +80,17 @@ void runUiCalls(const std::string& ownerPath, std::string_view list, std::vector
                 const Value& controlValue = {}) {
   for (std::size_t i = 0; i < calls.size(); ++i) {
     const std::string err = invokeUiCall(calls[i], controlValue);
-    if (!err.empty()) detail::reportUiCallError(ownerPath, list, i, err);
+    if (!err.empty()) {
+      detail::reportUiCallError(ownerPath, list, i, err);
+    }
   }
 }
 
 template <>
 struct FieldTraits<UiCall> {
-  static std::string expected() { return "an object with target, component, method and an optional argument"; }
+  static std::string expected() {
+    return "an object with target, component, method and an optional argument";
+  }
   static void assign(UiCall& out, const nlohmann::json& d, FieldContext& ctx) {
     detail::assignUiCall(out, d, ctx, "");
   }

@@ -30,7 +30,9 @@ const C* enabledComponent(const Node& n) {
 void UiPainter::drawCanvas(const Canvas& canvas, Painter2D& painter) {
   painter.pushClip(PixelRect{glm::vec2(0.0f), canvas.screenSize()});
   const Node& root = canvas.node();
-  for (std::size_t i = 0; i < root.childCount(); ++i) drawNode(*root.child(i), painter, canvas.scaleFactor());
+  for (std::size_t i = 0; i < root.childCount(); ++i) {
+    drawNode(*root.child(i), painter, canvas.scaleFactor());
+  }
   painter.popClip();
 }
 
@@ -40,7 +42,9 @@ void UiPainter::endFrame() {
 }
 
 void UiPainter::drawNode(const Node& node, Painter2D& painter, float canvasScale) {
-  if (!node.alive() || !node.activeSelf()) return;
+  if (!node.alive() || !node.activeSelf()) {
+    return;
+  }
   if (const auto* rt = node.getComponent<RectTransform>()) {
     const PixelRect r = rt->screenRect();
     const float unit = std::abs(node.lossyScale().x);  // pixels per unit here
@@ -65,11 +69,16 @@ void UiPainter::drawNode(const Node& node, Painter2D& painter, float canvasScale
       drawText(*text, *rt, painter, canvasScale);
     }
   }
-  for (std::size_t i = 0; i < node.childCount(); ++i) drawNode(*node.child(i), painter, canvasScale);
+  for (std::size_t i = 0; i < node.childCount(); ++i) {
+    drawNode(*node.child(i), painter, canvasScale);
+  }
 }
 
-std::shared_ptr<Texture2D> UiPainter::textTexture(const Text& text, float wrapWidthUnits, float scale) {
-  if (text.text.empty()) return nullptr;
+std::shared_ptr<Texture2D> UiPainter::textTexture(const Text& text, float wrapWidthUnits,
+                                                  float scale) {
+  if (text.text.empty()) {
+    return nullptr;
+  }
   TextLayout layout;
   layout.scale = scale;
   layout.maxWidth = text.wrap ? wrapWidthUnits * scale : 0.0f;
@@ -80,26 +89,33 @@ std::shared_ptr<Texture2D> UiPainter::textTexture(const Text& text, float wrapWi
     layout.outlineColor = text.outlineColor;
   }
   const glm::vec4& c = text.color;
-  const std::string key =
-      fmt::format("{}|{}|{}|{}|{}|{:.3f},{:.3f},{:.3f},{:.3f}|{:.1f}|{}|{:.2f}|{:.2f}|{:.3f},{:.3f},{:.3f},{:.3f}|{:.4f}",
-                  text.text, text.fontSize, text.richText, text.bold, layout.alignX, c.r, c.g, c.b, c.a,
-                  layout.maxWidth, text.wrap, layout.lineSpacing, layout.outline, layout.outlineColor.r,
-                  layout.outlineColor.g, layout.outlineColor.b, layout.outlineColor.a, scale);
+  const std::string key = fmt::format(
+      "{}|{}|{}|{}|{}|{:.3f},{:.3f},{:.3f},{:.3f}|{:.1f}|{}|{:.2f}|{:.2f}|{:.3f},{:.3f},{:.3f},{:."
+      "3f}|{:.4f}",
+      text.text, text.fontSize, text.richText, text.bold, layout.alignX, c.r, c.g, c.b, c.a,
+      layout.maxWidth, text.wrap, layout.lineSpacing, layout.outline, layout.outlineColor.r,
+      layout.outlineColor.g, layout.outlineColor.b, layout.outlineColor.a, scale);
   Cached& entry = cache_[key];
   entry.lastUsed = frame_;
   if (!entry.texture) {
     const TextStyle base{text.bold, text.color, text.fontSize};
-    const std::vector<TextRun> runs =
-        text.richText ? parseRichText(text.text, base) : std::vector<TextRun>{TextRun{text.text, base}};
+    const std::vector<TextRun> runs = text.richText
+                                          ? parseRichText(text.text, base)
+                                          : std::vector<TextRun>{TextRun{text.text, base}};
     RgbaImage img = raster_.render(runs, layout);
-    if (!img.empty()) entry.texture = Texture2D::fromRgba(img.width, img.height, std::move(img.pixels));
+    if (!img.empty()) {
+      entry.texture = Texture2D::fromRgba(img.width, img.height, std::move(img.pixels));
+    }
   }
   return entry.texture;
 }
 
-void UiPainter::drawText(const Text& text, const RectTransform& rt, Painter2D& painter, float canvasScale) {
+void UiPainter::drawText(const Text& text, const RectTransform& rt, Painter2D& painter,
+                         float canvasScale) {
   const std::shared_ptr<Texture2D> tex = textTexture(text, rt.rect().width(), canvasScale);
-  if (!tex) return;
+  if (!tex) {
+    return;
+  }
   // Textures are made at the canvas's scale; a scaled node (a pulse) stretches its texture.
   const float unit = std::abs(text.node().lossyScale().x);
   const float stretch = canvasScale > 0.0f ? unit / canvasScale : 1.0f;

@@ -26,7 +26,8 @@ class UiPainter {
   void endFrame();
   /// The text texture for a label as it would be drawn at `scale` pixels per unit; nullptr for
   /// empty text or when no font is available.
-  [[nodiscard]] std::shared_ptr<Texture2D> textTexture(const Text& text, float wrapWidthUnits, float scale);
+  [[nodiscard]] std::shared_ptr<Texture2D> textTexture(const Text& text, float wrapWidthUnits,
+                                                       float scale);
   [[nodiscard]] std::size_t cachedTextures() const noexcept { return cache_.size(); }
 
  private:

@@ -18,11 +18,17 @@ namespace {
 
 bool isRaycastTarget(const Node& n) {
   for (const auto& c : n.components()) {
-    if (!c->alive() || !c->enabled()) continue;
+    if (!c->alive() || !c->enabled()) {
+      continue;
+    }
     if (const auto* img = dynamic_cast<const Image*>(c.get())) {
-      if (img->raycastTarget) return true;
+      if (img->raycastTarget) {
+        return true;
+      }
     } else if (const auto* t = dynamic_cast<const Text*>(c.get())) {
-      if (t->raycastTarget) return true;
+      if (t->raycastTarget) {
+        return true;
+      }
     } else if (dynamic_cast<const Selectable*>(c.get())) {
       return true;
     }
@@ -35,17 +41,27 @@ bool isRaycastTarget(const Node& n) {
 Node* hitBelow(const Node& parent, glm::vec2 p) {
   for (std::size_t i = parent.childCount(); i-- > 0;) {
     Node& n = *parent.child(i);
-    if (!n.alive() || !n.activeSelf()) continue;
-    if (Node* hit = hitBelow(n, p)) return hit;
-    if (!isRaycastTarget(n)) continue;
-    if (const auto* rt = n.getComponent<RectTransform>(); rt && rt->containsScreenPoint(p)) return &n;
+    if (!n.alive() || !n.activeSelf()) {
+      continue;
+    }
+    if (Node* hit = hitBelow(n, p)) {
+      return hit;
+    }
+    if (!isRaycastTarget(n)) {
+      continue;
+    }
+    if (const auto* rt = n.getComponent<RectTransform>(); rt && rt->containsScreenPoint(p)) {
+      return &n;
+    }
   }
   return nullptr;
 }
 
 Selectable* handlerOf(Node* hit) {
   for (Node* n = hit; n; n = n->parent()) {
-    if (auto* s = n->getComponent<Selectable>(); s && s->isActiveAndEnabled()) return s;
+    if (auto* s = n->getComponent<Selectable>(); s && s->isActiveAndEnabled()) {
+      return s;
+    }
   }
   return nullptr;
 }
@@ -53,8 +69,12 @@ Selectable* handlerOf(Node* hit) {
 std::string componentList(const Node& n) {
   std::string out;
   for (const auto& c : n.components()) {
-    if (!c->alive()) continue;
-    if (!out.empty()) out += ", ";
+    if (!c->alive()) {
+      continue;
+    }
+    if (!out.empty()) {
+      out += ", ";
+    }
     out += c->typeName();
   }
   return out.empty() ? "no components" : out;
@@ -68,13 +88,19 @@ UiSystem::UiSystem(Services& services) : services_(services) {
 }
 
 UiSystem::~UiSystem() {
-  if (overlays_) overlays_->remove(overlayId_);
+  if (overlays_) {
+    overlays_->remove(overlayId_);
+  }
 }
 
 void UiSystem::attachOverlay() {
-  if (overlays_) return;
+  if (overlays_) {
+    return;
+  }
   overlays_ = services_.find<Overlays>();
-  if (overlays_) overlayId_ = overlays_->add([this](Painter2D& p) { draw(p); });
+  if (overlays_) {
+    overlayId_ = overlays_->add([this](Painter2D& p) { draw(p); });
+  }
 }
 
 const Screen& UiSystem::screen() const {
@@ -84,7 +110,9 @@ const Screen& UiSystem::screen() const {
 
 void UiSystem::addCanvas(Canvas& canvas) {
   for (const auto& c : canvases_) {
-    if (c.get() == &canvas) return;
+    if (c.get() == &canvas) {
+      return;
+    }
   }
   canvases_.emplace_back(&canvas);
 }
@@ -96,16 +124,21 @@ void UiSystem::removeCanvas(Canvas& canvas) {
 std::vector<Canvas*> UiSystem::canvasesInOrder() const {
   std::vector<Canvas*> out;
   for (const auto& c : canvases_) {
-    if (Canvas* canvas = c.get(); canvas && canvas->isActiveAndEnabled()) out.push_back(canvas);
+    if (Canvas* canvas = c.get(); canvas && canvas->isActiveAndEnabled()) {
+      out.push_back(canvas);
+    }
   }
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
   return out;
 }
 
 void UiSystem::layout() {
   const glm::vec2 size = screen().size();
-  for (Canvas* c : canvasesInOrder()) c->fit(size);
+  for (Canvas* c : canvasesInOrder()) {
+    c->fit(size);
+  }
 }
 
 void UiSystem::beginFrame(Scene& /*scene*/) {
@@ -114,7 +147,9 @@ void UiSystem::beginFrame(Scene& /*scene*/) {
   routePointer();
 }
 
-void UiSystem::sceneLoaded(Scene& /*scene*/) { layout(); }
+void UiSystem::sceneLoaded(Scene& /*scene*/) {
+  layout();
+}
 
 void UiSystem::sceneUnloading(Scene& /*scene*/) {
   captured_.reset();
@@ -125,7 +160,9 @@ void UiSystem::sceneUnloading(Scene& /*scene*/) {
 Node* UiSystem::hitTest(glm::vec2 screen) const {
   const std::vector<Canvas*> order = canvasesInOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    if (Node* hit = hitBelow((*it)->node(), screen)) return hit;
+    if (Node* hit = hitBelow((*it)->node(), screen)) {
+      return hit;
+    }
   }
   return nullptr;
 }
@@ -152,7 +189,9 @@ void UiSystem::routePointer() {
     }
   }
   Selectable* s = captured_.get();
-  if (!s) return;
+  if (!s) {
+    return;
+  }
   if (!s->isInteractable()) {  // hidden, switched off or made non-interactable while held
     letGo(*s);
     s->pointerCancel();
@@ -160,7 +199,9 @@ void UiSystem::routePointer() {
   }
   const bool over = handlerOf(hit) == s;
   s->over_ = over;
-  if (in.pointerHeld() && !in.pointerDown()) s->pointerDrag(p);
+  if (in.pointerHeld() && !in.pointerDown()) {
+    s->pointerDrag(p);
+  }
   if (in.pointerUp()) {
     letGo(*s);
     s->pointerUp(p, over);
@@ -169,7 +210,9 @@ void UiSystem::routePointer() {
 
 std::string UiSystem::press(Scene& scene, std::string_view path) {
   Node* n = scene.find(path);
-  if (!n) return fmt::format("ui: [{}] no such node; the press is ignored", path);
+  if (!n) {
+    return fmt::format("ui: [{}] no such node; the press is ignored", path);
+  }
   Selectable* s = nullptr;
   for (const auto& c : n->components()) {
     auto* sel = dynamic_cast<Selectable*>(c.get());
@@ -179,15 +222,20 @@ std::string UiSystem::press(Scene& scene, std::string_view path) {
     }
   }
   if (!s) {
-    return fmt::format("ui: [{}] has no Button or Toggle to press (it has {}); the press is ignored",
-                       n->path(), componentList(*n));
+    return fmt::format(
+        "ui: [{}] has no Button or Toggle to press (it has {}); the press is ignored", n->path(),
+        componentList(*n));
   }
-  if (!n->activeInHierarchy()) return fmt::format("ui: [{}] is hidden; the press is ignored", n->path());
+  if (!n->activeInHierarchy()) {
+    return fmt::format("ui: [{}] is hidden; the press is ignored", n->path());
+  }
   if (!s->enabled()) {
-    return fmt::format("ui: [{}] its {} is switched off; the press is ignored", n->path(), s->typeName());
+    return fmt::format("ui: [{}] its {} is switched off; the press is ignored", n->path(),
+                       s->typeName());
   }
   if (!s->interactable) {
-    return fmt::format("ui: [{}] its {} is not interactable; the press is ignored", n->path(), s->typeName());
+    return fmt::format("ui: [{}] its {} is not interactable; the press is ignored", n->path(),
+                       s->typeName());
   }
   s->press();
   return {};
@@ -195,14 +243,20 @@ std::string UiSystem::press(Scene& scene, std::string_view path) {
 
 std::optional<glm::vec2> UiSystem::screenPointOf(const Node& node) {
   const auto* rt = node.getComponent<RectTransform>();
-  if (!rt) return std::nullopt;
+  if (!rt) {
+    return std::nullopt;
+  }
   return rt->screenPoint();
 }
 
 void UiSystem::draw(Painter2D& painter) {
   layout();
-  if (!painter_) painter_ = std::make_unique<UiPainter>();
-  for (Canvas* c : canvasesInOrder()) painter_->drawCanvas(*c, painter);
+  if (!painter_) {
+    painter_ = std::make_unique<UiPainter>();
+  }
+  for (Canvas* c : canvasesInOrder()) {
+    painter_->drawCanvas(*c, painter);
+  }
   painter_->endFrame();
 }
 

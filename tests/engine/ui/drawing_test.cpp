@@ -23,14 +23,17 @@ struct KeepingPainter : Painter2D {
   std::vector<PixelRect> clips;
 
   glm::vec2 screenSize() const override { return size; }
-  void fillRect(const PixelRect& r, const glm::vec4& c) override { calls.push_back({"rect", r, c}); }
+  void fillRect(const PixelRect& r, const glm::vec4& c) override {
+    calls.push_back({"rect", r, c});
+  }
   void fillRoundedRect(const PixelRect& r, float radius, const glm::vec4& c) override {
     calls.push_back({"rounded", r, c, radius});
   }
   void drawTexture(const PixelRect& r, const Texture2D& t, const glm::vec4& tint) override {
     calls.push_back({"texture", r, tint, 0.0f, &t});
   }
-  void drawTextureRegion(const PixelRect& r, const Texture2D& t, const PixelRect&, const glm::vec4& tint) override {
+  void drawTextureRegion(const PixelRect& r, const Texture2D& t, const PixelRect&,
+                         const glm::vec4& tint) override {
     drawTexture(r, t, tint);
   }
   void pushClip(const PixelRect& r) override {
@@ -48,7 +51,8 @@ struct DrawingTest : ::testing::Test, UiFixture {
   KeepingPainter painter;
   Node* root = &canvas({540, 960});  // half a pixel per unit
 
-  Image& colourBox(const std::string& name, Node& parent, glm::vec2 centre, glm::vec2 size, glm::vec4 colour) {
+  Image& colourBox(const std::string& name, Node& parent, glm::vec2 centre, glm::vec2 size,
+                   glm::vec4 colour) {
     auto* img = box(name, parent, centre, size).getComponent<Image>();
     img->color = colour;
     return *img;
@@ -56,7 +60,9 @@ struct DrawingTest : ::testing::Test, UiFixture {
   std::vector<glm::vec4> colours(const std::string& what) const {
     std::vector<glm::vec4> out;
     for (const Drawn& d : painter.calls) {
-      if (d.what == what) out.push_back(d.colour);
+      if (d.what == what) {
+        out.push_back(d.colour);
+      }
     }
     return out;
   }
@@ -136,7 +142,9 @@ TEST_F(DrawingTest, TextIsPlacedByItsAlignmentAndCachedUntilItChanges) {
   ui.draw(painter);
   std::vector<Drawn> textures;
   for (const Drawn& d : painter.calls) {
-    if (d.what == "texture") textures.push_back(d);
+    if (d.what == "texture") {
+      textures.push_back(d);
+    }
   }
   ASSERT_EQ(textures.size(), 2u);  // the shadow, then the text
   EXPECT_EQ(textures[0].colour, glm::vec4(0, 0, 0, 0.5f));

@@ -20,7 +20,8 @@ struct JoystickTest : ::testing::Test, UiFixture {
     rect(area, {0, 0}, {0, 0}, kCentre, {500, 500});
     stick = &area.addComponent<Joystick>();
     ring = &scene->createNode("Ring", &area);
-    stick->background.reset(&rect(*ring, {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 200}));  // reach 100 px
+    stick->background.reset(
+        &rect(*ring, {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 200}));  // reach 100 px
     knob = &scene->createNode("Knob", ring);
     stick->handle.reset(&rect(*knob, {.5f, .5f}, {.5f, .5f}, {0, 0}, {80, 80}));
   }

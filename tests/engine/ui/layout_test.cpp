@@ -40,18 +40,89 @@ TEST_P(RectTable, AnchorsPivotAndSizeGiveThePixelRect) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layout, RectTable,
-    ::testing::Values(
-        RectCase{"CentredBox", {1080, 1920}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 100}, {.5f, .5f}, {440, 910}, {640, 1010}},
-        RectCase{"Stretched", {1080, 1920}, {0, 0}, {1, 1}, {0, 0}, {0, 0}, {.5f, .5f}, {0, 0}, {1080, 1920}},
-        RectCase{"StretchedWithMargin", {1080, 1920}, {0, 0}, {1, 1}, {0, 0}, {-40, -40}, {.5f, .5f}, {20, 20}, {1060, 1900}},
-        RectCase{"TopLeftCorner", {1080, 1920}, {0, 1}, {0, 1}, {20, -20}, {300, 80}, {0, 1}, {20, 1820}, {320, 1900}},
-        RectCase{"BottomRightCorner", {1080, 1920}, {1, 0}, {1, 0}, {-10, 10}, {100, 50}, {1, 0}, {970, 10}, {1070, 60}},
-        RectCase{"TopStrip", {1080, 1920}, {0, 1}, {1, 1}, {0, 0}, {0, 160}, {.5f, 1}, {0, 1760}, {1080, 1920}},
-        RectCase{"OffCentrePivotMoves", {1080, 1920}, {.5f, .5f}, {.5f, .5f}, {100, 0}, {200, 100}, {0, 0}, {640, 960}, {840, 1060}},
-        // Half the reference size: every unit is half a pixel.
-        RectCase{"HalfScale", {540, 960}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 100}, {.5f, .5f}, {220, 455}, {320, 505}},
-        // A phone's safe area as fractions of a 1080x2340 screen.
-        RectCase{"SafeAreaAnchors", {1080, 2340}, {0, 0.0564f}, {1, 0.9436f}, {0, 0}, {0, 0}, {.5f, .5f}, {0, 131.976f}, {1080, 2208.024f}}),
+    ::testing::Values(RectCase{"CentredBox",
+                               {1080, 1920},
+                               {.5f, .5f},
+                               {.5f, .5f},
+                               {0, 0},
+                               {200, 100},
+                               {.5f, .5f},
+                               {440, 910},
+                               {640, 1010}},
+                      RectCase{"Stretched",
+                               {1080, 1920},
+                               {0, 0},
+                               {1, 1},
+                               {0, 0},
+                               {0, 0},
+                               {.5f, .5f},
+                               {0, 0},
+                               {1080, 1920}},
+                      RectCase{"StretchedWithMargin",
+                               {1080, 1920},
+                               {0, 0},
+                               {1, 1},
+                               {0, 0},
+                               {-40, -40},
+                               {.5f, .5f},
+                               {20, 20},
+                               {1060, 1900}},
+                      RectCase{"TopLeftCorner",
+                               {1080, 1920},
+                               {0, 1},
+                               {0, 1},
+                               {20, -20},
+                               {300, 80},
+                               {0, 1},
+                               {20, 1820},
+                               {320, 1900}},
+                      RectCase{"BottomRightCorner",
+                               {1080, 1920},
+                               {1, 0},
+                               {1, 0},
+                               {-10, 10},
+                               {100, 50},
+                               {1, 0},
+                               {970, 10},
+                               {1070, 60}},
+                      RectCase{"TopStrip",
+                               {1080, 1920},
+                               {0, 1},
+                               {1, 1},
+                               {0, 0},
+                               {0, 160},
+                               {.5f, 1},
+                               {0, 1760},
+                               {1080, 1920}},
+                      RectCase{"OffCentrePivotMoves",
+                               {1080, 1920},
+                               {.5f, .5f},
+                               {.5f, .5f},
+                               {100, 0},
+                               {200, 100},
+                               {0, 0},
+                               {640, 960},
+                               {840, 1060}},
+                      // Half the reference size: every unit is half a pixel.
+                      RectCase{"HalfScale",
+                               {540, 960},
+                               {.5f, .5f},
+                               {.5f, .5f},
+                               {0, 0},
+                               {200, 100},
+                               {.5f, .5f},
+                               {220, 455},
+                               {320, 505}},
+                      // A phone's safe area as fractions of a 1080x2340 screen.
+                      RectCase{"SafeAreaAnchors",
+                               {1080, 2340},
+                               {0, 0.0564f},
+                               {1, 0.9436f},
+                               {0, 0},
+                               {0, 0},
+                               {.5f, .5f},
+                               {0, 131.976f},
+                               {1080, 2208.024f}}),
     [](const ::testing::TestParamInfo<RectCase>& i) { return std::string(i.param.name); });
 
 TEST_F(LayoutTest, CanvasScaleBlendsWidthAndHeightInLogSpace) {
@@ -59,7 +130,8 @@ TEST_F(LayoutTest, CanvasScaleBlendsWidthAndHeightInLogSpace) {
   EXPECT_FLOAT_EQ(Canvas::scaleFactorFor({1080, 2340}, ref, 0.0f), 1.0f);
   EXPECT_FLOAT_EQ(Canvas::scaleFactorFor({1080, 2340}, ref, 1.0f), 2340.0f / 1920.0f);
   EXPECT_NEAR(Canvas::scaleFactorFor({1080, 2340}, ref, 0.5f), std::sqrt(2340.0f / 1920.0f), 1e-5);
-  EXPECT_NEAR(Canvas::scaleFactorFor({1280, 720}, ref, 0.5f), std::sqrt(1280.0f / 1080 * 720.0f / 1920), 1e-5);
+  EXPECT_NEAR(Canvas::scaleFactorFor({1280, 720}, ref, 0.5f),
+              std::sqrt(1280.0f / 1080 * 720.0f / 1920), 1e-5);
   EXPECT_FLOAT_EQ(Canvas::scaleFactorFor({0, 720}, ref, 0.5f), 1.0f);  // a minimised window
 
   Node& root = canvas({1080, 2340}, 1.0f);
@@ -74,7 +146,8 @@ TEST_F(LayoutTest, NestedRectsFollowTheParentAndItsScale) {
   Node& panel = scene->createNode("Panel", &root);
   rect(panel, {0, 0}, {1, 1}, {0, 0}, {-80, -80});  // 40 units margin
   Node& badge = scene->createNode("Badge", &panel);
-  auto& rt = rect(badge, {1, 1}, {1, 1}, {-50, -50}, {100, 100});  // in the panel's top-right corner
+  auto& rt =
+      rect(badge, {1, 1}, {1, 1}, {-50, -50}, {100, 100});  // in the panel's top-right corner
   start();
   // The panel covers pixels (20, 20)-(520, 940); the badge is 50 pixels square in its corner.
   expectRect(rt.screenRect(), {470, 890}, {520, 940});

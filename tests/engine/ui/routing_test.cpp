@@ -50,10 +50,18 @@ TEST_P(ClickTable, AButtonClicksOnlyWhenReleasedOverItself) {
   start();
   for (const Step& s : GetParam().steps) {
     switch (s.kind) {
-      case Step::Down: down(s.at); break;
-      case Step::Move: moveTo(s.at); break;
-      case Step::Up: up(); break;
-      case Step::Do: s.action(b); break;
+      case Step::Down:
+        down(s.at);
+        break;
+      case Step::Move:
+        moveTo(s.at);
+        break;
+      case Step::Up:
+        up();
+        break;
+      case Step::Do:
+        s.action(b);
+        break;
     }
   }
   EXPECT_EQ(static_cast<int>(recorder->calls.size()), GetParam().clicks);
@@ -67,16 +75,34 @@ INSTANTIATE_TEST_SUITE_P(
     Routing, ClickTable,
     ::testing::Values(
         ClickCase{"DownAndUpOnIt", {{Step::Down, kOnButton}, {Step::Up}}, 1},
-        ClickCase{"HeldForAWhile", {{Step::Down, kOnButton}, {Step::Move, kOnButton + glm::vec2(100, 40)}, {Step::Up}}, 1},
+        ClickCase{
+            "HeldForAWhile",
+            {{Step::Down, kOnButton}, {Step::Move, kOnButton + glm::vec2(100, 40)}, {Step::Up}},
+            1},
         ClickCase{"DraggedOff", {{Step::Down, kOnButton}, {Step::Move, kOffButton}, {Step::Up}}, 0},
-        ClickCase{"DraggedOffAndBack", {{Step::Down, kOnButton}, {Step::Move, kOffButton}, {Step::Move, kOnButton}, {Step::Up}}, 1},
-        ClickCase{"PressedElsewhere", {{Step::Down, kOffButton}, {Step::Move, kOnButton}, {Step::Up}}, 0},
-        ClickCase{"NotInteractable", {{Step::Do, {}, kSwitchOff}, {Step::Down, kOnButton}, {Step::Up}}, 0},
-        ClickCase{"SwitchedOffWhileHeld", {{Step::Down, kOnButton}, {Step::Do, {}, kSwitchOff}, {Step::Up}}, 0},
+        ClickCase{"DraggedOffAndBack",
+                  {{Step::Down, kOnButton},
+                   {Step::Move, kOffButton},
+                   {Step::Move, kOnButton},
+                   {Step::Up}},
+                  1},
+        ClickCase{
+            "PressedElsewhere", {{Step::Down, kOffButton}, {Step::Move, kOnButton}, {Step::Up}}, 0},
+        ClickCase{"NotInteractable",
+                  {{Step::Do, {}, kSwitchOff}, {Step::Down, kOnButton}, {Step::Up}},
+                  0},
+        ClickCase{"SwitchedOffWhileHeld",
+                  {{Step::Down, kOnButton}, {Step::Do, {}, kSwitchOff}, {Step::Up}},
+                  0},
         ClickCase{"Hidden", {{Step::Do, {}, kHide}, {Step::Down, kOnButton}, {Step::Up}}, 0},
-        ClickCase{"HiddenWhileHeld", {{Step::Down, kOnButton}, {Step::Do, {}, kHide}, {Step::Up}}, 0},
-        ClickCase{"ComponentDisabled", {{Step::Do, {}, kDisable}, {Step::Down, kOnButton}, {Step::Up}}, 0},
-        ClickCase{"TwoClicks", {{Step::Down, kOnButton}, {Step::Up}, {Step::Down, kOnButton}, {Step::Up}}, 2}),
+        ClickCase{
+            "HiddenWhileHeld", {{Step::Down, kOnButton}, {Step::Do, {}, kHide}, {Step::Up}}, 0},
+        ClickCase{"ComponentDisabled",
+                  {{Step::Do, {}, kDisable}, {Step::Down, kOnButton}, {Step::Up}},
+                  0},
+        ClickCase{"TwoClicks",
+                  {{Step::Down, kOnButton}, {Step::Up}, {Step::Down, kOnButton}, {Step::Up}},
+                  2}),
     [](const ::testing::TestParamInfo<ClickCase>& i) { return std::string(i.param.name); });
 
 TEST_F(RoutingTest, TheTopMostTargetTakesThePress) {
@@ -135,8 +161,8 @@ TEST_F(RoutingTest, PressRunsTheWiredCallsInOrderWithTheirArguments) {
   button("Start", {540, 960},
          {call(recorder->node(), "Recorder", "Say", std::string("first")),
           call(other, "Recorder", "Hit"),  // destroyed below: logged and skipped
-          call(recorder->node(), "Recorder", "Count", 2.5), call(recorder->node(), "Recorder", "Flag", true),
-          hit()});
+          call(recorder->node(), "Recorder", "Count", 2.5),
+          call(recorder->node(), "Recorder", "Flag", true), hit()});
   std::vector<std::string> events;
   services.events.addObserver([&](const nlohmann::ordered_json& e) { events.push_back(e.dump()); });
   start();
@@ -144,9 +170,11 @@ TEST_F(RoutingTest, PressRunsTheWiredCallsInOrderWithTheirArguments) {
   step();
 
   EXPECT_EQ(ui.press(*scene, "/UI/Start"), "");
-  EXPECT_EQ(recorder->calls, (std::vector<std::string>{"Say first", "Count 2.5", "Flag true", "Hit"}));
+  EXPECT_EQ(recorder->calls,
+            (std::vector<std::string>{"Say first", "Count 2.5", "Flag true", "Hit"}));
   ASSERT_FALSE(events.empty());
-  EXPECT_NE(events.front().find(R"("action":"click","node":"/UI/Start")"), std::string::npos) << events.front();
+  EXPECT_NE(events.front().find(R"("action":"click","node":"/UI/Start")"), std::string::npos)
+      << events.front();
 }
 
 TEST_F(RoutingTest, PressSaysWhyItDidNotClick) {
@@ -155,12 +183,15 @@ TEST_F(RoutingTest, PressSaysWhyItDidNotClick) {
   start();
   EXPECT_EQ(ui.press(*scene, "/UI/Nope"), "ui: [/UI/Nope] no such node; the press is ignored");
   EXPECT_EQ(ui.press(*scene, "/UI/Panel"),
-            "ui: [/UI/Panel] has no Button or Toggle to press (it has RectTransform, Image); the press is ignored");
+            "ui: [/UI/Panel] has no Button or Toggle to press (it has RectTransform, Image); the "
+            "press is ignored");
   b.interactable = false;
-  EXPECT_EQ(ui.press(*scene, "/UI/Start"), "ui: [/UI/Start] its Button is not interactable; the press is ignored");
+  EXPECT_EQ(ui.press(*scene, "/UI/Start"),
+            "ui: [/UI/Start] its Button is not interactable; the press is ignored");
   b.interactable = true;
   b.setEnabled(false);
-  EXPECT_EQ(ui.press(*scene, "/UI/Start"), "ui: [/UI/Start] its Button is switched off; the press is ignored");
+  EXPECT_EQ(ui.press(*scene, "/UI/Start"),
+            "ui: [/UI/Start] its Button is switched off; the press is ignored");
   b.setEnabled(true);
   root->setActive(false);
   EXPECT_EQ(ui.press(*scene, "/UI/Start"), "ui: [/UI/Start] is hidden; the press is ignored");
@@ -173,7 +204,8 @@ TEST_F(RoutingTest, AToggleFlipsAndPassesItsValue) {
   auto& toggle = n.addComponent<Toggle>();
   toggle.graphic.reset(&lit);
   toggle.onValueChanged.push_back(UiValueCall{call(recorder->node(), "Recorder", "Flag")});
-  toggle.onValueChanged.push_back(UiValueCall{call(recorder->node(), "Recorder", "Say", std::string("fixed"))});
+  toggle.onValueChanged.push_back(
+      UiValueCall{call(recorder->node(), "Recorder", "Say", std::string("fixed"))});
   start();
   EXPECT_TRUE(lit.activeSelf());
 
@@ -183,7 +215,8 @@ TEST_F(RoutingTest, AToggleFlipsAndPassesItsValue) {
   EXPECT_FALSE(lit.activeSelf());
   EXPECT_EQ(ui.press(*scene, "/UI/Music"), "");
   EXPECT_TRUE(toggle.isOn);
-  EXPECT_EQ(recorder->calls, (std::vector<std::string>{"Flag false", "Say fixed", "Flag true", "Say fixed"}));
+  EXPECT_EQ(recorder->calls,
+            (std::vector<std::string>{"Flag false", "Say fixed", "Flag true", "Say fixed"}));
 
   toggle.setIsOnWithoutNotify(false);  // showing a stored setting calls nothing
   EXPECT_FALSE(lit.activeSelf());

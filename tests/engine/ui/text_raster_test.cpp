@@ -9,22 +9,30 @@ namespace {
 const TextStyle kWhite{false, glm::vec4(1.0f), 40.0f};
 
 struct Coverage {
-  int inked = 0;      // pixels with some alpha
-  int reddish = 0;    // inked pixels that are clearly red
+  int inked = 0;    // pixels with some alpha
+  int reddish = 0;  // inked pixels that are clearly red
   int leftmost = 1 << 30;
 };
 
 Coverage inspect(const RgbaImage& img, int x0 = 0, int x1 = -1, int y0 = 0, int y1 = -1) {
-  if (x1 < 0) x1 = img.width;
-  if (y1 < 0) y1 = img.height;
+  if (x1 < 0) {
+    x1 = img.width;
+  }
+  if (y1 < 0) {
+    y1 = img.height;
+  }
   Coverage c;
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
       const std::uint8_t* p = &img.pixels[(static_cast<std::size_t>(y) * img.width + x) * 4];
-      if (p[3] < 128) continue;
+      if (p[3] < 128) {
+        continue;
+      }
       ++c.inked;
       c.leftmost = std::min(c.leftmost, x);
-      if (p[0] > 200 && p[1] < 60 && p[2] < 60) ++c.reddish;
+      if (p[0] > 200 && p[1] < 60 && p[2] < 60) {
+        ++c.reddish;
+      }
     }
   }
   return c;
@@ -32,7 +40,9 @@ Coverage inspect(const RgbaImage& img, int x0 = 0, int x1 = -1, int y0 = 0, int 
 
 struct TextRasterTest : ::testing::Test {
   TextRasterizer raster;
-  void SetUp() override { ASSERT_TRUE(raster.ready()) << "no font: is fonts-dejavu-core installed?"; }
+  void SetUp() override {
+    ASSERT_TRUE(raster.ready()) << "no font: is fonts-dejavu-core installed?";
+  }
   RgbaImage draw(const std::string& text, TextLayout layout = {}) {
     return raster.render(parseRichText(text, kWhite), layout);
   }
@@ -49,9 +59,12 @@ TEST_F(TextRasterTest, DrawsAntialiasedGlyphs) {
   EXPECT_EQ(img.pixels.size(), static_cast<std::size_t>(img.width * img.height * 4));
   EXPECT_GT(inspect(img).inked, 200);
   int partial = 0;  // edge pixels between clear and solid
-  for (std::size_t i = 3; i < img.pixels.size(); i += 4) partial += img.pixels[i] > 20 && img.pixels[i] < 235;
+  for (std::size_t i = 3; i < img.pixels.size(); i += 4) {
+    partial += img.pixels[i] > 20 && img.pixels[i] < 235;
+  }
   EXPECT_GT(partial, 50);
-  EXPECT_EQ(raster.measure(parseRichText("Hello 123", kWhite), {}), glm::ivec2(img.width, img.height));
+  EXPECT_EQ(raster.measure(parseRichText("Hello 123", kWhite), {}),
+            glm::ivec2(img.width, img.height));
   EXPECT_TRUE(draw("").empty());
 }
 

@@ -16,7 +16,9 @@ namespace pounce::testing {
 struct Recorder : Component {
   POUNCE_COMPONENT(Recorder)
   static void reflect(Reflector<Recorder>& r) {
-    r.method("Hit", &Recorder::Hit).method("Count", &Recorder::Count).method("Say", &Recorder::Say)
+    r.method("Hit", &Recorder::Hit)
+        .method("Count", &Recorder::Count)
+        .method("Say", &Recorder::Say)
         .method("Flag", &Recorder::Flag);
   }
   std::vector<std::string> calls;
@@ -39,8 +41,8 @@ struct UiFixture : SceneFixture {
     n.addComponent<Canvas>().matchWidthOrHeight = match;
     return n;
   }
-  static RectTransform& rect(Node& n, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pos, glm::vec2 size,
-                             glm::vec2 pivot = glm::vec2(0.5f)) {
+  static RectTransform& rect(Node& n, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pos,
+                             glm::vec2 size, glm::vec2 pivot = glm::vec2(0.5f)) {
     auto& rt = n.addComponent<RectTransform>();
     rt.anchorMin = anchorMin;
     rt.anchorMax = anchorMax;

@@ -19,14 +19,18 @@ struct RecordingContext : FieldContext {
 
   void error(std::string_view expected, std::string_view found) override {
     std::string at;
-    for (const auto& p : path) at += "/" + p;
+    for (const auto& p : path) {
+      at += "/" + p;
+    }
     errors.push_back(fmt::format("{}: expected {}, found {}", at, expected, found));
   }
   void push(std::string_view s) override { path.emplace_back(s); }
   void pop() override { path.pop_back(); }
   Node* resolveNode(std::string_view p) override {
     Node* n = scene.find(p);
-    if (!n) error("the path of a node", fmt::format("\"{}\"", p));
+    if (!n) {
+      error("the path of a node", fmt::format("\"{}\"", p));
+    }
     return n;
   }
   std::shared_ptr<void> loadAsset(std::type_index, std::string_view) override { return nullptr; }
@@ -80,29 +84,41 @@ TEST_P(BadWiringTable, IsALoadErrorThatSaysWhatIsValid) {
   const auto errors = load(button, "onClick", nlohmann::json::parse(GetParam().data));
   ASSERT_EQ(errors.size(), 1u);
   for (const std::string& word : GetParam().mustMention) {
-    EXPECT_NE(errors[0].find(word), std::string::npos) << errors[0] << "\n  should mention: " << word;
+    EXPECT_NE(errors[0].find(word), std::string::npos)
+        << errors[0] << "\n  should mention: " << word;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Wiring, BadWiringTable,
     ::testing::Values(
-        BadWiring{"UnknownMethod", R"([{"target": "/Manager", "component": "Recorder", "method": "Hti"}])",
-                  {"/onClick/0/method", "Recorder", "/Manager", "Hit, Count, Say, Flag", "\"Hti\""}},
-        BadWiring{"UnknownComponent", R"([{"target": "/Manager", "component": "GameManager", "method": "Hit"}])",
+        BadWiring{
+            "UnknownMethod",
+            R"([{"target": "/Manager", "component": "Recorder", "method": "Hti"}])",
+            {"/onClick/0/method", "Recorder", "/Manager", "Hit, Count, Say, Flag", "\"Hti\""}},
+        BadWiring{"UnknownComponent",
+                  R"([{"target": "/Manager", "component": "GameManager", "method": "Hit"}])",
                   {"/onClick/0/component", "a component of /Manager: Recorder", "\"GameManager\""}},
-        BadWiring{"MissingNode", R"([{"target": "/Nobody", "component": "Recorder", "method": "Hit"}])",
+        BadWiring{"MissingNode",
+                  R"([{"target": "/Nobody", "component": "Recorder", "method": "Hit"}])",
                   {"/onClick/0/target", "\"/Nobody\""}},
-        BadWiring{"ArgumentForNone", R"([{"target": "/Manager", "component": "Recorder", "method": "Hit", "argument": 1}])",
-                  {"/onClick/0/argument", "Recorder.Hit takes none", "number 1"}},
-        BadWiring{"WrongArgumentKind", R"([{"target": "/Manager", "component": "Recorder", "method": "Count", "argument": "x"}])",
-                  {"a number", "text \"x\""}},
+        BadWiring{
+            "ArgumentForNone",
+            R"([{"target": "/Manager", "component": "Recorder", "method": "Hit", "argument": 1}])",
+            {"/onClick/0/argument", "Recorder.Hit takes none", "number 1"}},
+        BadWiring{
+            "WrongArgumentKind",
+            R"([{"target": "/Manager", "component": "Recorder", "method": "Count", "argument": "x"}])",
+            {"a number", "text \"x\""}},
         // A button has no value of its own to pass.
-        BadWiring{"MissingArgument", R"([{"target": "/Manager", "component": "Recorder", "method": "Flag"}])",
+        BadWiring{"MissingArgument",
+                  R"([{"target": "/Manager", "component": "Recorder", "method": "Flag"}])",
                   {"a bool (Recorder.Flag takes one)", "no argument"}},
-        BadWiring{"UnknownKey", R"([{"target": "/Manager", "component": "Recorder", "method": "Hit", "arg": 1}])",
+        BadWiring{"UnknownKey",
+                  R"([{"target": "/Manager", "component": "Recorder", "method": "Hit", "arg": 1}])",
                   {"/onClick/0/arg", "one of target, component, method, argument"}},
-        BadWiring{"MissingMethod", R"([{"target": "/Manager", "component": "Recorder"}])",
+        BadWiring{"MissingMethod",
+                  R"([{"target": "/Manager", "component": "Recorder"}])",
                   {"target, component and method"}},
         BadWiring{"NotAList", R"({"target": "/Manager"})", {"an array"}}),
     [](const ::testing::TestParamInfo<BadWiring>& i) { return std::string(i.param.name); });
@@ -111,10 +127,13 @@ TEST_F(WiringTest, AToggleCallWithoutArgumentTakesTheToggleValue) {
   Node& n = box("Music", *root, {540, 960}, {120, 60});
   auto& toggle = n.addComponent<Toggle>();
   EXPECT_TRUE(load(toggle, "onValueChanged",
-                   nlohmann::json::parse(R"([{"target": "/Manager", "component": "Recorder", "method": "Flag"}])"))
+                   nlohmann::json::parse(
+                       R"([{"target": "/Manager", "component": "Recorder", "method": "Flag"}])"))
                   .empty());
-  const auto errors = load(toggle, "onValueChanged",
-                           nlohmann::json::parse(R"([{"target": "/Manager", "component": "Recorder", "method": "Count"}])"));
+  const auto errors =
+      load(toggle, "onValueChanged",
+           nlohmann::json::parse(
+               R"([{"target": "/Manager", "component": "Recorder", "method": "Count"}])"));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("a number (Recorder.Count takes one)"), std::string::npos) << errors[0];
 }
