@@ -1,0 +1,26 @@
+#include "movement/swerve_movement.h"
+
+#include "engine/core/node.h"
+#include "engine/core/services.h"
+
+#include <algorithm>
+
+void SwerveMovement::reflect(pounce::Reflector<SwerveMovement>& r) {
+  r.field("swerveSpeed", &SwerveMovement::swerveSpeed)
+      .field("maxSwerveAmount", &SwerveMovement::maxSwerveAmount)
+      .field("minX", &SwerveMovement::minX)
+      .field("maxX", &SwerveMovement::maxX);
+}
+
+void SwerveMovement::awake() { _swerveInputSystem = getComponent<SwerveInputSystem>(); }
+
+void SwerveMovement::update() {
+  if (!_swerveInputSystem) return;
+  const float dt = static_cast<float>(services().time.deltaTime);
+  const float amount =
+      std::clamp(dt * swerveSpeed * _swerveInputSystem->MoveFactorX(), -maxSwerveAmount, maxSwerveAmount);
+  node().translate({amount, 0.0f, 0.0f}, pounce::Space::Self);
+  glm::vec3 local = node().localPosition();
+  local.x = std::clamp(local.x, minX, maxX);
+  node().setLocalPosition(local);
+}
