@@ -12,18 +12,16 @@ FrameLoop::FrameLoop(SceneBuilder builder) : builder_(std::move(builder)) {
   });
 }
 
-FrameLoop::~FrameLoop() {
-  if (scene_) {
-    for (System* s : systems_) s->sceneUnloading(*scene_);
-  }
+FrameLoop::~FrameLoop() { unload(); }
+
+void FrameLoop::unload() {
+  if (!scene_) return;
+  for (System* s : systems_) s->sceneUnloading(*scene_);
   scene_.reset();
 }
 
 bool FrameLoop::replaceScene(int index) {
-  if (scene_) {
-    for (System* s : systems_) s->sceneUnloading(*scene_);
-    scene_.reset();
-  }
+  unload();
   auto next = std::make_unique<Scene>(services_);
   if (!builder_(*next, index)) return false;
   scene_ = std::move(next);
@@ -78,7 +76,7 @@ void FrameLoop::frame(double realSeconds) {
   // 5. Updates.
   scene.runUpdates();
   // 6. Routines and delayed calls that are due.
-  scene.routines().resumeTimed(t.time, t.frameCount);
+  scene.routines().resumeTimed();
   scene.runDue(t.time);
   // 7. Tweens, then animators.
   for (System* s : systems_) s->animate(scene, t.deltaTime);
@@ -92,7 +90,7 @@ void FrameLoop::frame(double realSeconds) {
 
 void FrameLoop::endFrame(double dt) {
   Scene& scene = *scene_;
-  scene.routines().resumeEndOfFrame(services_.time.frameCount);
+  scene.routines().resumeEndOfFrame();
   scene.removeDestroyed();
   for (System* s : systems_) s->endFrame(scene, dt);
 }

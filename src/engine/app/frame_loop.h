@@ -31,6 +31,8 @@ class FrameLoop {
 
   /// Loads a scene at once (before the first frame); false when it could not be built.
   bool load(int index);
+  /// Destroys the scene now (before the systems it uses go away).
+  void unload();
   /// Runs one frame of `realSeconds` (scaled by the time scale into game time).
   void frame(double realSeconds);
   /// The application quits: every component hears it, then the frame's end work runs.

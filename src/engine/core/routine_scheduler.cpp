@@ -1,5 +1,7 @@
 #include "engine/core/routine_scheduler.h"
 
+#include "engine/core/time.h"
+
 #include <algorithm>
 
 namespace pounce {
@@ -36,8 +38,12 @@ void RoutineScheduler::stopAll(const Component& owner) {
   removeFinished();
 }
 
-void RoutineScheduler::resumeTimed(double now, long long frame) {
-  setClock(now, frame);
+double RoutineScheduler::now() const noexcept { return time_->time; }
+long long RoutineScheduler::frame() const noexcept { return time_->frameCount; }
+
+void RoutineScheduler::resumeTimed() {
+  const double now = time_->time;
+  const long long frame = time_->frameCount;
   // Routines started while resuming wait for a later frame: only walk the ones there now.
   const std::size_t n = entries_.size();
   for (std::size_t i = 0; i < n && i < entries_.size(); ++i) {
@@ -50,8 +56,7 @@ void RoutineScheduler::resumeTimed(double now, long long frame) {
   removeFinished();
 }
 
-void RoutineScheduler::resumeEndOfFrame(long long frame) {
-  frame_ = frame;
+void RoutineScheduler::resumeEndOfFrame() {
   const std::size_t n = entries_.size();
   for (std::size_t i = 0; i < n && i < entries_.size(); ++i) {
     RoutineEntry& e = *entries_[i];

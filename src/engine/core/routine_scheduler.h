@@ -21,9 +21,12 @@ struct RoutineEntry {
   bool stopped = false;
 };
 
+struct Time;
+
 class RoutineScheduler {
  public:
-  RoutineScheduler() = default;
+  /// Reads game time and the frame number from `time`, which must outlive the scheduler.
+  explicit RoutineScheduler(const Time& time) : time_(&time) {}
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
   ~RoutineScheduler();
@@ -33,16 +36,12 @@ class RoutineScheduler {
   /// Ends every routine the owner started; safe to call from inside one of them.
   void stopAll(const Component& owner);
   /// Resumes routines whose seconds have passed or that wait for the next frame.
-  void resumeTimed(double now, long long frame);
+  void resumeTimed();
   /// Resumes routines waiting for the end of the frame.
-  void resumeEndOfFrame(long long frame);
+  void resumeEndOfFrame();
 
-  [[nodiscard]] double now() const noexcept { return now_; }
-  [[nodiscard]] long long frame() const noexcept { return frame_; }
-  void setClock(double now, long long frame) noexcept {
-    now_ = now;
-    frame_ = frame;
-  }
+  [[nodiscard]] double now() const noexcept;
+  [[nodiscard]] long long frame() const noexcept;
   [[nodiscard]] std::size_t count() const noexcept { return entries_.size(); }
 
  private:
@@ -50,8 +49,7 @@ class RoutineScheduler {
   void removeFinished();
 
   std::vector<std::unique_ptr<RoutineEntry>> entries_;
-  double now_ = 0.0;
-  long long frame_ = 0;
+  const Time* time_;
   int depth_ = 0;  // resumption depth; removal waits until no routine is running
 };
 

@@ -8,7 +8,7 @@
 
 namespace pounce {
 
-Scene::Scene(Services& services) : services_(&services) {}
+Scene::Scene(Services& services) : services_(&services), routines_(services.time) {}
 
 Scene::~Scene() { destroyAll(); }
 

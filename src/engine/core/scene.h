@@ -32,7 +32,8 @@ class Scene {
   template <class T>
   [[nodiscard]] T* findComponent() const {
     for (Component* c : components_) {
-      if (auto* t = dynamic_cast<T*>(c); t && c->alive() && c->isActiveAndEnabled()) return t;
+      if (auto* t = dynamic_cast<T*>(c); t && c->alive() && c->isActiveAndEnabled()) { return t;
+}
     }
     return nullptr;
   }
@@ -93,7 +94,7 @@ class Scene {
   std::vector<DelayedCall> calls_;
   std::vector<DelayedDestroy> delayedDestroys_;
   unsigned long long callOrder_ = 0;
-  RoutineScheduler routines_;
+  RoutineScheduler routines_;  // after services_: reads its time
   bool live_ = false;
   bool dirty_ = false;  // components were forgotten; compact the list at frame end
 };

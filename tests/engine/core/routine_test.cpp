@@ -53,6 +53,17 @@ TEST_F(RoutineTest, RunsAtOnceToFirstWaitThenFollowsGameTime) {
   EXPECT_EQ(scene->routines().count(), 0u);
 }
 
+TEST_F(RoutineTest, AWaitCountsFromTheMomentItBegins) {
+  stepFor(0.5);
+  services.time.time += 0.25;  // the frame has moved on since the routines last resumed
+  seq.startRoutine(seq.Inner());
+  services.time.time -= 0.25;
+  stepFor(0.5);
+  EXPECT_EQ(seq.steps.back(), "inner") << "waits from when it began, not from the last resume";
+  stepFor(0.3);
+  EXPECT_EQ(seq.steps.back(), "inner done");
+}
+
 TEST_F(RoutineTest, StopAllEndsRoutinesButNotDelayedCalls) {
   seq.startRoutine(seq.Run());
   seq.invoke("Ping", 0.2);

@@ -22,10 +22,10 @@ struct SceneFixture {
     services.time.time += dt;
     scene->runStarts();
     scene->runUpdates();
-    scene->routines().resumeTimed(services.time.time, services.time.frameCount);
+    scene->routines().resumeTimed();
     scene->runDue(services.time.time);
     scene->runLateUpdates();
-    scene->routines().resumeEndOfFrame(services.time.frameCount);
+    scene->routines().resumeEndOfFrame();
     scene->removeDestroyed();
   }
   void stepFor(double seconds, double dt = 1.0 / 60.0) {

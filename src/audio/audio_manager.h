@@ -1,0 +1,39 @@
+// AudioManager: the scene's sound catalogue, its pool of 30 effect players, positional
+// effects on nodes of their own, and the music player.
+#pragma once
+
+#include "audio/sound.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/reflect.h"
+
+#include <string>
+#include <vector>
+
+class AudioManager : public pounce::Component {
+  POUNCE_COMPONENT(AudioManager)
+ public:
+  std::vector<Sound> sounds;   ///< the catalogue, searched from the first entry
+  int totalAudioSource = 30;   ///< size of the effect pool (fixed)
+  std::vector<pounce::Ref<pounce::AudioSource>> source;  ///< the pool; slot order is fixed
+  int index = 0;               ///< the pool slot chosen by the last request
+  int rand = 0;                ///< the clip index chosen by the last request
+  pounce::Ref<pounce::AudioSource> music;  ///< made by the last PlayMusic
+
+  void awake() override;
+  /// The lowest slot whose player is not playing; slot 0 when all are busy.
+  int IndexAudioSource();
+  void Play(const std::string& name);
+  void Stop(const std::string& name);
+  void PlaySoundAtPosition(const std::string& name, pounce::Node& worldPosition);
+  void PlayMusic(const std::string& name);
+  void MusicOnOff();
+
+  static void reflect(pounce::Reflector<AudioManager>& r) { r.field("sounds", &AudioManager::sounds); }
+
+ private:
+  [[nodiscard]] const Sound* find(const std::string& name) const;
+  /// Draws the clip index for an effect; -1 (with a warning) for an entry without clips.
+  int chooseClip(const Sound& entry);
+  [[nodiscard]] static bool soundSwitchOn();
+  void report(const char* action, const std::string& name, int slot) const;
+};

@@ -1,0 +1,24 @@
+// GlobalAudioPlayer: the static front through which the game asks for sounds by name.
+// Calls are ignored while no live AudioManager is registered.
+#pragma once
+
+#include "engine/core/ref.h"
+
+#include <string>
+
+class AudioManager;
+namespace pounce {
+class Node;
+}
+
+class GlobalAudioPlayer {
+ public:
+  /// The registered manager; reads empty once its scene is gone.
+  static inline pounce::Ref<AudioManager> audioPlayer;
+
+  static void Play(const std::string& name);
+  static void Stop(const std::string& name);
+  static void PlaySoundAtPosition(const std::string& name, pounce::Node& worldposition);
+  static void PlayMusic(const std::string& musicName);
+  static void MusicOnOff();
+};

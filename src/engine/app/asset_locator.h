@@ -1,0 +1,19 @@
+// Finds the bundled assets folder: --assets, else beside the executable in the build tree,
+// else where an install puts it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace pounce {
+
+struct AssetFolder {
+  std::filesystem::path path;
+  std::string error;  ///< set when no folder was found; lists where it looked
+  explicit operator bool() const noexcept { return error.empty(); }
+};
+
+/// `marker` is a file every assets folder holds (the bundled scene).
+[[nodiscard]] AssetFolder findAssets(const std::filesystem::path& override, const std::string& marker);
+
+}  // namespace pounce

@@ -1,0 +1,106 @@
+#include "engine/app/engine_services.h"
+
+#include "engine/core/log.h"
+#include "engine/window/gamepad_rumble.h"
+
+namespace pounce {
+namespace {
+
+// Commits the frame's settings writes together, after everything else in the frame.
+class StoreCommit final : public System {
+ public:
+  explicit StoreCommit(SettingsStore& store) : store_(store) {}
+  void endFrame(Scene&, double) override { store_.commit(); }
+
+ private:
+  SettingsStore& store_;
+};
+
+// A pinned clock moves with game time, so a scripted run sees the same moments every time.
+class ClockAdvance final : public System {
+ public:
+  explicit ClockAdvance(Clock& clock) : clock_(clock) {}
+  void endFrame(Scene&, double dt) override {
+    if (clock_.pinned()) clock_.advance(dt);
+  }
+
+ private:
+  Clock& clock_;
+};
+
+}  // namespace
+
+template <class S, class... Args>
+S& EngineServices::addSystem(Args&&... args) {
+  auto system = std::make_unique<S>(std::forward<Args>(args)...);
+  S& s = *system;
+  systems_.push_back(std::move(system));
+  loop_.addSystem(s);
+  return s;
+}
+
+bool EngineServices::openDisplay(const WindowOptions& options, std::string& error) {
+  window_ = Window::open(options, error);
+  if (!window_) return false;
+  screen_.setSize(window_->drawableSize().x, window_->drawableSize().y);
+  renderer_ = Renderer::create(screen_, error);
+  if (!renderer_) return false;
+  loop_.services().provide(&renderer_->overlays());
+  return true;
+}
+
+std::unique_ptr<EngineServices> EngineServices::create(FrameLoop& loop, const EngineSetup& setup,
+                                                       std::string& error) {
+  std::unique_ptr<EngineServices> e(new EngineServices(loop));
+  Services& services = loop.services();
+  services.random.reseed(setup.seed);
+
+  SettingsStore::OpenResult opened = SettingsStore::open(setup.dataDir / kSettingsFileName);
+  if (!opened) {
+    error = opened.error;
+    return nullptr;
+  }
+  e->store_ = std::move(opened.store);
+  e->store_->setWriteListener([&services](std::string_view key, const nlohmann::json& value) {
+    services.events.emit({{"type", "store"}, {"key", key}, {"value", value}});
+  });
+  if (setup.pinnedClock) e->clock_.pin(*setup.pinnedClock);
+  e->analytics_ = std::make_unique<AnalyticsSink>(
+      services.events, std::make_unique<JsonLinesCollector>(setup.dataDir / kAnalyticsFileName));
+  e->haptics_ = std::make_unique<Haptics>(services.events);
+
+  AudioDeviceSettings audio;
+  audio.mode = setup.audio;
+  std::string audioError;
+  e->audioDevice_ = AudioDevice::open(audio, audioError);
+  if (!e->audioDevice_) log::warning("audio: " + audioError + "; the game plays without sound");
+
+  services.provide(e->store_.get());
+  services.provide(&e->clock_);
+  services.provide(&e->screen_);
+  services.provide(e->analytics_.get());
+  services.provide(e->haptics_.get());
+
+  if (setup.window) {
+    if (!e->openDisplay(*setup.window, error)) return nullptr;
+    e->haptics_->setMotor(std::make_unique<GamepadRumble>(e->window_->gamepads()));
+  }
+
+  // Frame order among the systems: interface input, physics, tweens, animators, rendering,
+  // audio mixing, the clock, and last the settings commit.
+  e->ui_ = std::make_unique<UiSystem>(services);
+  loop.addSystem(*e->ui_);
+  services.provide(&e->addSystem<PhysicsWorld>());
+  e->tweens_ = std::make_unique<TweenSystem>(services);  // provides itself
+  loop.addSystem(*e->tweens_);
+  services.provide(&e->addSystem<AnimationSystem>());
+  if (e->renderer_) loop.addSystem(*e->renderer_);
+  if (e->audioDevice_) e->addSystem<AudioSystem>(*e->audioDevice_);
+  e->addSystem<ClockAdvance>(e->clock_);
+  e->addSystem<StoreCommit>(*e->store_);
+  return e;
+}
+
+EngineServices::~EngineServices() = default;
+
+}  // namespace pounce

@@ -1,0 +1,256 @@
+#include "engine/app/session.h"
+
+#include "engine/app/asset_locator.h"
+#include "engine/app/check_command.h"
+#include "engine/app/engine_components.h"
+#include "engine/core/log.h"
+#include "engine/render/screenshot.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <limits>
+#include <thread>
+
+namespace pounce {
+namespace {
+
+constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+// A run with no stop condition ends after ten minutes of game time rather than never.
+constexpr long long kFrameCap = 60LL * 600;
+
+// Phase 1: plays the script's actions that are due by this frame's game time (the run loop
+// has already cleared last frame's pointer edges and read the window's events).
+class InputFeed : public System {
+ public:
+  InputFeed(Services& services, ScriptPlayer* script) : services_(services), script_(script) {}
+  void beginFrame(Scene& scene) override {
+    if (script_) script_->apply(scene, services_.input, services_.time.time);
+  }
+
+ private:
+  Services& services_;
+  ScriptPlayer* script_;
+};
+
+}  // namespace
+
+Session::Session(const LaunchOptions& options, const GameDefinition& game)
+    : options_(options), game_(game) {}
+
+Session::~Session() {
+  // The scene goes first, then the services and systems it used, then the loop.
+  if (loop_) loop_->unload();
+  engine_.reset();
+  loop_.reset();
+  log::setListener({});
+}
+
+std::unique_ptr<Session> Session::create(const LaunchOptions& options, const GameDefinition& game,
+                                         std::string& error, int& exitCode) {
+  std::unique_ptr<Session> s(new Session(options, game));
+  if (!s->setUp(error, exitCode)) return nullptr;
+  return s;
+}
+
+bool Session::setUp(std::string& error, int& exitCode) {
+  exitCode = 2;
+  const AssetFolder assets = findAssets(options_.assets, game_.bundledScene);
+  if (!assets) {
+    error = assets.error;
+    return false;
+  }
+  assetsDir_ = assets.path;
+  sceneFile_ = options_.scene.empty() ? assetsDir_ / game_.bundledScene : options_.scene;
+  registerEngineComponents(registry_, assets_);
+  game_.registerComponents(registry_);
+  assets_.setRoot(assetsDir_);
+
+  std::optional<InputScript> script;
+  if (!options_.input.empty()) {
+    ScriptParse parsed = parseInputScript(options_.input);
+    if (!parsed.script) {
+      error = parsed.error;
+      return false;
+    }
+    script = std::move(parsed.script);
+  }
+  EngineSetup setup;
+  setup.seed = options_.seed;
+  setup.audio = options_.mode == LaunchMode::Window ? AudioDeviceMode::Output : AudioDeviceMode::Loopback;
+  if (options_.mode != LaunchMode::Headless) {
+    WindowOptions window;
+    window.offscreen = options_.mode == LaunchMode::Offscreen;
+    window.width = options_.width;
+    window.height = options_.height;
+    window.title = game_.title;
+    setup.window = window;
+  }
+  if (!options_.clock.empty()) {
+    ParsedInstant pinned = parseIsoInstant(options_.clock);
+    if (!pinned.instant) {
+      error = "pounce: --clock " + options_.clock + ": " + pinned.error;
+      return false;
+    }
+    setup.pinnedClock = pinned.instant;
+  }
+  if (!eventOutput_.open(options_.events, error)) return false;
+
+  exitCode = 1;
+  const DataFolder data = resolveDataFolder(options_.dataDir.empty()
+                                                ? std::nullopt
+                                                : std::optional<std::filesystem::path>(options_.dataDir));
+  if (!data) {
+    error = data.error;
+    return false;
+  }
+  setup.dataDir = data.path;
+  loop_ = std::make_unique<FrameLoop>([this](Scene& scene, int index) { return buildScene(scene, index); });
+  Services& services = loop_->services();
+  eventOutput_.attach(services.events);
+  services.events.addObserver([this](const nlohmann::ordered_json& e) { observe(e); });
+  log::setConsole(!eventOutput_.toStdout());
+  log::setListener([&services](log::Level level, std::string_view text) {
+    services.events.emit({{"type", "log"}, {"level", log::levelName(level)}, {"text", text}});
+  });
+
+  if (script) {
+    ScriptHooks hooks;
+    hooks.quit = [this] { quitRequested_ = true; };
+    hooks.press = [this](Scene& scene, const std::string& path) { return engine_->ui().press(scene, path); };
+    hooks.screenSize = [this] { return engine_->screen().size(); };
+    script_ = std::make_unique<ScriptPlayer>(std::move(*script), std::move(hooks));
+  }
+  inputFeed_ = std::make_unique<InputFeed>(services, script_.get());
+  loop_->addSystem(*inputFeed_);
+  engine_ = EngineServices::create(*loop_, setup, error);
+  if (!engine_) return false;
+  if (options_.safeArea) {
+    const SafeAreaRect& r = *options_.safeArea;
+    engine_->screen().setSafeArea(PixelRect{{r.x, r.y}, {r.x + r.width, r.y + r.height}});
+  }
+
+  if (options_.level) engine_->store().setInt(game_.levelIndexKey, *options_.level - 1);
+  exitCode = 2;
+  if (!loop_->load(0)) {
+    error = "pounce: the scene " + sceneFile_.string() + " cannot be played";
+    return false;
+  }
+  exitCode = 0;
+  return true;
+}
+
+bool Session::buildScene(Scene& scene, int index) {
+  if (index != 0) {
+    log::error(fmt::format("app: there is no scene {}; the game has only scene 0", index));
+    return false;
+  }
+  const LoadReport report = loadScene(sceneFile_, scene, registry_, assets_);
+  if (!report.ok()) {
+    std::fputs(report.text().c_str(), stderr);
+    sceneFailed_ = true;
+    return false;
+  }
+  return true;
+}
+
+void Session::observe(const nlohmann::ordered_json& event) {
+  if (event.value("type", "") != "level") return;
+  const std::string result = event.value("result", "");
+  sawWin_ = sawWin_ || result == "won";
+  sawLoss_ = sawLoss_ || result == "lost";
+}
+
+bool Session::shouldStop() const {
+  if (quitRequested_ || sceneFailed_ || !loop_->scene()) return true;
+  switch (options_.until) {
+    case RunUntil::Won: return sawWin_;
+    case RunUntil::Lost: return sawLoss_;
+    case RunUntil::Ended: return sawWin_ || sawLoss_;
+    case RunUntil::Quit: return false;
+  }
+  return false;
+}
+
+bool Session::pumpWindow() {
+  Window* window = engine_->window();
+  if (!window) return true;
+  const WindowEvents events = window->pumpEvents(loop_->services().input);
+  if (events.quitRequested) quitRequested_ = true;
+  if (events.resized) engine_->screen().setSize(window->drawableSize().x, window->drawableSize().y);
+  if (events.paused) {
+    loop_->pause(*events.paused);
+    if (AudioDevice* audio = engine_->audioDevice()) {
+      if (*events.paused) {
+        audio->pause();
+      } else {
+        audio->resume();
+      }
+    }
+  }
+  return !window->paused();
+}
+
+void Session::afterFrame(long long frame) {
+  Window* window = engine_->window();
+  if (!window) return;
+  if (!options_.screenshot.empty() && frame == options_.screenshotFrame) {
+    std::string error;
+    if (writeScreenshotPng(options_.screenshot, error)) {
+      log::info("app: [" + options_.screenshot.string() + "] screenshot of frame " + std::to_string(frame) +
+                " written");
+    } else {
+      log::error("app: " + error + "; no screenshot");
+      screenshotFailed_ = true;
+    }
+  }
+  window->swap();
+}
+
+int Session::run() {
+  const bool realTime = options_.mode == LaunchMode::Window;
+  const long long limit = options_.frames.value_or(realTime ? std::numeric_limits<long long>::max() : kFrameCap);
+  auto last = std::chrono::steady_clock::now();
+  long long frame = 0;
+  while (frame < limit && !shouldStop()) {
+    loop_->services().input.beginFrame();
+    if (!pumpWindow()) {
+      // Minimised or without focus: game time and sound wait; keep reading events.
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      last = std::chrono::steady_clock::now();
+      continue;
+    }
+    double dt = kHeadlessFrameSeconds;
+    if (realTime) {
+      const auto now = std::chrono::steady_clock::now();
+      // A long stall (a debugger, a slow disk) counts as one short frame, not a leap in time.
+      dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+      last = now;
+    }
+    loop_->frame(dt);
+    afterFrame(++frame);
+  }
+  loop_->quit();
+  if (sceneFailed_ || screenshotFailed_) return 1;
+  return script_ && script_->failures() > 0 ? 1 : 0;
+}
+
+int runApplication(int argc, const char* const* argv, const GameDefinition& game) {
+  ParsedCommandLine parsed = parseCommandLine(argc, argv);
+  if (!parsed.options) {
+    std::fputs((parsed.message + "\n").c_str(), parsed.exitCode == 0 ? stdout : stderr);
+    return parsed.exitCode;
+  }
+  const LaunchOptions& o = *parsed.options;
+  if (o.mode == LaunchMode::Check) return runCheck(o, game);
+  std::string error;
+  int exitCode = 0;
+  auto session = Session::create(o, game, error, exitCode);
+  if (!session) {
+    if (!error.empty()) std::fputs((error + "\n").c_str(), stderr);
+    return exitCode;
+  }
+  return session->run();
+}
+
+}  // namespace pounce

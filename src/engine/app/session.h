@@ -1,0 +1,57 @@
+// Session: one run of the game. It owns every service and system, builds scenes from files,
+// and drives the frame loop until the run's stop condition.
+#pragma once
+
+#include "engine/app/application.h"
+#include "engine/app/engine_services.h"
+#include "engine/app/event_output.h"
+#include "engine/app/frame_loop.h"
+#include "engine/app/launch_options.h"
+#include "engine/app/script_player.h"
+#include "engine/scene/scene.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace pounce {
+
+class Session {
+ public:
+  /// Everything is checked here (folders, store, scene, script); null with `error` on failure.
+  static std::unique_ptr<Session> create(const LaunchOptions& options, const GameDefinition& game,
+                                         std::string& error, int& exitCode);
+  ~Session();
+  /// Runs frames until the stop condition; returns the exit code.
+  int run();
+
+ private:
+  Session(const LaunchOptions& options, const GameDefinition& game);
+  bool setUp(std::string& error, int& exitCode);
+  bool buildScene(Scene& scene, int index);
+  [[nodiscard]] bool shouldStop() const;
+  void observe(const nlohmann::ordered_json& event);
+  /// Reads the window's events; false while the window is minimised or without focus.
+  bool pumpWindow();
+  /// Screenshot (when this is the frame asked for) and swap.
+  void afterFrame(long long frame);
+
+  LaunchOptions options_;
+  GameDefinition game_;
+  std::filesystem::path assetsDir_;
+  std::filesystem::path sceneFile_;
+  ComponentRegistry registry_;
+  AssetLibrary assets_;
+  EventOutput eventOutput_;
+  std::unique_ptr<FrameLoop> loop_;
+  std::unique_ptr<ScriptPlayer> script_;
+  std::unique_ptr<System> inputFeed_;
+  std::unique_ptr<EngineServices> engine_;
+  bool quitRequested_ = false;
+  bool sawWin_ = false;
+  bool sawLoss_ = false;
+  bool sceneFailed_ = false;
+  bool screenshotFailed_ = false;
+};
+
+}  // namespace pounce

@@ -1,0 +1,121 @@
+#include "game/game_manager.h"
+
+#include "audio/global_audio_player.h"
+#include "engine/core/node.h"
+#include "engine/core/services.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/haptics.h"
+#include "engine/tween/tween_animation.h"
+#include "game/level_manager1.h"
+#include "game/stored_settings.h"
+#include "ui/ui_manager.h"
+
+void GameManager::reflect(pounce::Reflector<GameManager>& r) {
+  r.field("levelManager", &GameManager::levelManager)
+      .field("uiManager", &GameManager::uiManager)
+      .field("totalTarget", &GameManager::totalTarget)
+      .field("totalEnemyCount", &GameManager::totalEnemyCount)
+      .method("GameStart", &GameManager::GameStart)
+      .method("GameComplete", &GameManager::GameComplete)
+      .method("GameFailed", &GameManager::GameFailed)
+      .method("EnemyKilled", &GameManager::EnemyKilled)
+      .method("PlaySound", &GameManager::PlaySound)
+      .method("StopSound", &GameManager::StopSound)
+      .method("Replay", &GameManager::Replay)
+      .method("Next", &GameManager::Next)
+      .method("MotionRestart", &GameManager::MotionRestart)
+      .property("music", &GameManager::setMusic)
+      .property("sound", &GameManager::setSound)
+      .property("vibration", &GameManager::setVibration)
+      .property("chestPercentage", &GameManager::setChestPercentage);
+}
+
+namespace {
+pounce::Haptics* haptics(const pounce::Component& c) { return c.services().find<pounce::Haptics>(); }
+pounce::AnalyticsSink* analytics(const pounce::Component& c) {
+  return c.services().find<pounce::AnalyticsSink>();
+}
+void emitResult(const pounce::Component& c, const char* result) {
+  c.services().events.emit({{"type", "level"}, {"result", result}});
+}
+}  // namespace
+
+void GameManager::awake() {
+  Instance.reset(this);
+  if (auto* h = haptics(*this)) h->initialise();
+  if (levelManager && uiManager && uiManager->gamePlay.levelText) {
+    if (Level* level = levelManager->GetCurrentLevel()) {
+      uiManager->gamePlay.levelText->setText(level->levelAim);
+    }
+  }
+}
+
+void GameManager::start() { GlobalAudioPlayer::PlayMusic("Music"); }
+
+std::string GameManager::levelNumberText() const {
+  const int index = levelManager ? levelManager->CurrentLevel() : 0;
+  return std::to_string(static_cast<long long>(index) + 1);
+}
+
+void GameManager::GameStart() {
+  gameStart = true;
+  Level* level = levelManager ? levelManager->GetCurrentLevel() : nullptr;
+  if (!level || level->levelNum != 5) StopSound("cat");
+  if (auto* a = analytics(*this)) a->gameStart(levelNumberText());
+}
+
+void GameManager::GameComplete() {
+  gameEnd = true;
+  if (auto* a = analytics(*this)) a->gameFinish(true, 100.0, levelNumberText());
+  emitResult(*this, "won");
+  if (uiManager) startRoutine(uiManager->GameComplete(1.0f));
+}
+
+void GameManager::GameFailed() {
+  gameLost = true;
+  gameEnd = true;
+  emitResult(*this, "lost");
+  if (uiManager) startRoutine(uiManager->GameOver(2.0f));
+}
+
+void GameManager::EnemyKilled() {
+  killedCount += 1;
+  auto* h = haptics(*this);
+  if (h) h->vibrate(250);
+  if (killedCount >= totalEnemyCount && !gameLost) {
+    if (h) h->vibrate(250);
+    GameComplete();
+  }
+}
+
+void GameManager::PlaySound(const std::string& name) { GlobalAudioPlayer::Play(name); }
+void GameManager::StopSound(const std::string& name) { GlobalAudioPlayer::Stop(name); }
+
+void GameManager::Replay() { services().scenes.load(0); }
+
+void GameManager::Next() {
+  if (LevelManager1* lm = Instance ? Instance->levelManager.get() : nullptr) lm->NextLevel();
+  services().scenes.load(0);
+}
+
+void GameManager::MotionRestart(const std::string& value) {
+  pounce::RestartAllById(scene(), value);
+}
+
+float GameManager::totalCash() const { return stored::getFloat(*this, "totalCash", 0.0f); }
+void GameManager::setTotalCash(float value) { stored::setFloat(*this, "totalCash", value); }
+int GameManager::PowerPlayer() const { return stored::getInt(*this, "PowerPlayer", 0); }
+void GameManager::setPowerPlayer(int value) { stored::setInt(*this, "PowerPlayer", value); }
+int GameManager::offlineReward() const { return stored::getInt(*this, "HealthPlayer", 0); }
+void GameManager::setOfflineReward(int value) { stored::setInt(*this, "HealthPlayer", value); }
+int GameManager::chestPercentage() const { return stored::getInt(*this, "chestPercentage", 0); }
+void GameManager::setChestPercentage(int value) { stored::setInt(*this, "chestPercentage", value); }
+bool GameManager::music() const { return stored::getSwitch(*this, "Music"); }
+void GameManager::setMusic(bool on) {
+  stored::setSwitch(*this, "Music", on);
+  GlobalAudioPlayer::MusicOnOff();
+}
+bool GameManager::sound() const { return stored::getSwitch(*this, "Sound"); }
+void GameManager::setSound(bool on) { stored::setSwitch(*this, "Sound", on); }
+bool GameManager::vibration() const { return stored::getSwitch(*this, "vibration"); }
+void GameManager::setVibration(bool on) { stored::setSwitch(*this, "vibration", on); }

@@ -1,0 +1,62 @@
+// GameManager: the single instance that starts the music, marks a level's start and end,
+// ends it in a win or a loss, reports both to analytics, and reloads the scene to replay or
+// go on. It also carries the stored-setting properties of the game.
+#pragma once
+
+#include "engine/core/reflect.h"
+
+#include <string>
+
+class LevelManager1;
+class UiManager;
+
+class GameManager : public pounce::Component {
+  POUNCE_COMPONENT(GameManager)
+ public:
+  /// The game manager of the loaded scene; empty once its scene is gone.
+  static inline pounce::Ref<GameManager> Instance;
+
+  pounce::Ref<LevelManager1> levelManager;
+  pounce::Ref<UiManager> uiManager;
+  bool gameLost = false;
+  int totalTarget = 0;
+  int achiveTarget = 0;
+  int totalEnemyCount = 0;
+  int killedCount = 0;
+  bool gameStart = false;
+  bool gameEnd = false;
+
+  void GameStart();
+  void GameComplete();
+  void GameFailed();
+  void EnemyKilled();
+  void PlaySound(const std::string& name);
+  void StopSound(const std::string& name);
+  void Replay();
+  void Next();
+  void MotionRestart(const std::string& value);
+
+  // Stored settings, read and written on every access.
+  [[nodiscard]] float totalCash() const;
+  void setTotalCash(float value);
+  [[nodiscard]] int PowerPlayer() const;
+  void setPowerPlayer(int value);
+  [[nodiscard]] int offlineReward() const;  ///< saved as "HealthPlayer"
+  void setOfflineReward(int value);
+  [[nodiscard]] int chestPercentage() const;
+  void setChestPercentage(int value);
+  [[nodiscard]] bool music() const;
+  void setMusic(bool on);  ///< also mutes or unmutes the playing music at once
+  [[nodiscard]] bool sound() const;
+  void setSound(bool on);
+  [[nodiscard]] bool vibration() const;
+  void setVibration(bool on);
+
+  void awake() override;
+  void start() override;
+
+  static void reflect(pounce::Reflector<GameManager>& r);
+
+ private:
+  [[nodiscard]] std::string levelNumberText() const;
+};

@@ -1,0 +1,9 @@
+// Pounce: the game's executable. The engine runs it; the game adds its components.
+#include "engine/app/application.h"
+#include "game/game_components.h"
+
+int main(int argc, char** argv) {
+  pounce::GameDefinition game;
+  game.registerComponents = registerGameComponents;
+  return pounce::runApplication(argc, argv, game);
+}

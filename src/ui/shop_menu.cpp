@@ -1,0 +1,87 @@
+#include "ui/shop_menu.h"
+
+#include "engine/core/node.h"
+#include "engine/ui/button.h"
+#include "game/game_manager.h"
+#include "ui/number_text.h"
+
+void ShopMenu::reflect(pounce::Reflector<ShopMenu>& r) {
+  r.field("txtPowerPrice", &ShopMenu::txtPowerPrice)
+      .field("txtPowerNmber", &ShopMenu::txtPowerNmber)
+      .field("txtOfflinePrice", &ShopMenu::txtOfflinePrice)
+      .field("txtOfflineNumber", &ShopMenu::txtOfflineNumber)
+      .field("txtCash", &ShopMenu::txtCash)
+      .field("imgPower", &ShopMenu::imgPower)
+      .field("imgOffline", &ShopMenu::imgOffline)
+      .field("disableColor", &ShopMenu::disableColor)
+      .method("UpgradePower", &ShopMenu::UpgradePower)
+      .method("UpgradeOfflineReward", &ShopMenu::UpgradeOfflineReward);
+}
+
+namespace {
+GameManager* game() { return GameManager::Instance.get(); }
+void setText(const pounce::Ref<pounce::Text>& label, const std::string& text) {
+  if (label) label->setText(text);
+}
+}  // namespace
+
+int ShopMenu::priceFor(int level) { return static_cast<int>(25LL * level + 100); }
+
+void ShopMenu::writeLevel(const pounce::Ref<pounce::Text>& number, const pounce::Ref<pounce::Text>& price,
+                          int level) {
+  setText(number, std::to_string(level));
+  setText(price, std::to_string(priceFor(level)));
+}
+
+void ShopMenu::testAffordable(const pounce::Ref<pounce::Image>& control, int price) {
+  GameManager* g = game();
+  if (!g || !control || !(g->totalCash() < static_cast<float>(price))) return;
+  // Never switched back on here: a control stays off until the scene loads again.
+  control->color = disableColor;
+  if (auto* button = control->node().getComponent<pounce::Button>()) button->interactable = false;
+}
+
+void ShopMenu::testBoth() {
+  GameManager* g = game();
+  if (!g) return;
+  testAffordable(imgPower, priceFor(g->PowerPlayer()));
+  testAffordable(imgOffline, priceFor(g->offlineReward()));
+}
+
+void ShopMenu::Initilize() {
+  if (GameManager* g = game()) {
+    writeLevel(txtPowerNmber, txtPowerPrice, g->PowerPlayer());
+    writeLevel(txtOfflineNumber, txtOfflinePrice, g->offlineReward());
+  }
+  testBoth();
+}
+
+void ShopMenu::buy(int level, void (*store)(int), const pounce::Ref<pounce::Text>& number,
+                   const pounce::Ref<pounce::Text>& price, const char* effectOff) {
+  GameManager* g = game();
+  if (!g) return;
+  const int cost = priceFor(level);
+  if (g->totalCash() >= static_cast<float>(cost)) {
+    g->setTotalCash(g->totalCash() - static_cast<float>(cost));
+    setText(txtCash, number_text::general(g->totalCash()));
+    const int next = static_cast<int>(static_cast<unsigned>(level) + 1u);  // wraps, never overflows
+    store(next);
+    writeLevel(number, price, next);
+    invoke(effectOff, 1.5);
+  }
+  testBoth();
+}
+
+void ShopMenu::UpgradePower() {
+  GameManager* g = game();
+  if (!g) return;
+  buy(g->PowerPlayer(), [](int v) { game()->setPowerPlayer(v); }, txtPowerNmber, txtPowerPrice,
+      "powereffectOff");
+}
+
+void ShopMenu::UpgradeOfflineReward() {
+  GameManager* g = game();
+  if (!g) return;
+  buy(g->offlineReward(), [](int v) { game()->setOfflineReward(v); }, txtOfflineNumber,
+      txtOfflinePrice, "healtheffectOff");
+}

@@ -1,0 +1,96 @@
+#include "game/game_world.h"
+#include "game_scene.h"
+
+#include <gtest/gtest.h>
+
+namespace pounce::testing {
+namespace {
+
+struct SettingsTest : ::testing::Test {
+  GameSceneSpec spec{{1}, defaultSounds()};
+  GameWorld world{[this](Scene& s) { buildGameScene(s, spec); }};
+  SettingsTest() {
+    world.load();
+    world.frames(2);
+  }
+  GameManager& game() { return *GameManager::Instance; }
+};
+
+TEST_F(SettingsTest, AnEmptyStoreReadsTheDefaults) {
+  EXPECT_EQ(world.scene().findComponent<LevelManager1>()->CurrentLevel(), 0);
+  EXPECT_EQ(game().totalCash(), 0.0f);
+  EXPECT_EQ(game().PowerPlayer(), 0);
+  EXPECT_EQ(game().offlineReward(), 0);
+  EXPECT_EQ(game().chestPercentage(), 0);
+  EXPECT_TRUE(game().music());
+  EXPECT_TRUE(game().sound());
+  EXPECT_TRUE(game().vibration());
+}
+
+TEST_F(SettingsTest, EachPropertyWritesItsOwnKey) {
+  game().setTotalCash(12.5f);
+  game().setPowerPlayer(3);
+  game().setOfflineReward(4);
+  game().setChestPercentage(5);
+  game().setVibration(false);
+  EXPECT_EQ(world.store().getFloat("totalCash", 0), 12.5f);
+  EXPECT_EQ(world.store().getInt("PowerPlayer", 0), 3);
+  EXPECT_EQ(world.store().getInt("HealthPlayer", 0), 4) << "the offline-reward level keeps its old key";
+  EXPECT_EQ(world.store().getInt("chestPercentage", 0), 5);
+  EXPECT_EQ(world.store().getString("vibration", ""), "Off");
+}
+
+TEST_F(SettingsTest, SwitchesReadOnOnlyForTheExactText) {
+  for (const char* text : {"Off", "on", "ON", "", "On "}) {
+    world.store().setString("Sound", text);
+    EXPECT_FALSE(game().sound()) << '"' << text << '"';
+  }
+  world.store().setString("Sound", "On");
+  EXPECT_TRUE(game().sound());
+}
+
+TEST_F(SettingsTest, TheMusicSwitchMutesAndUnmutesThePlayingMusicAtOnce) {
+  AudioManager& audio = *world.scene().findComponent<AudioManager>();
+  ASSERT_TRUE(audio.music);
+  ASSERT_TRUE(audio.music->isPlaying());
+  game().setMusic(false);
+  EXPECT_EQ(world.store().getString("Music", ""), "Off");
+  EXPECT_FALSE(game().music());
+  EXPECT_TRUE(audio.music->isMuted());
+  EXPECT_TRUE(audio.music->isPlaying()) << "muted music keeps running";
+  game().setMusic(true);
+  EXPECT_EQ(world.store().getString("Music", ""), "On");
+  EXPECT_FALSE(audio.music->isMuted());
+  EXPECT_EQ(world.events("sound").size(), 1u) << "unmuting does not restart the music";
+}
+
+TEST_F(SettingsTest, SwitchingSoundsOffLeavesAPlayingEffectAlone) {
+  game().PlaySound("cat");
+  world.frames(1);
+  AudioManager& audio = *world.scene().findComponent<AudioManager>();
+  game().setSound(false);
+  EXPECT_EQ(world.store().getString("Sound", ""), "Off");
+  world.frames(5);
+  EXPECT_TRUE(audio.source[0]->isPlaying());
+}
+
+TEST(SettingsPersistence, ValuesSurviveAReloadAndANewRun) {
+  TempFolder folder;
+  GameSceneSpec spec{{1, 2}, defaultSounds()};
+  {
+    GameWorld first([&](Scene& s) { buildGameScene(s, spec); }, folder.path());
+    first.load();
+    first.frames(1);
+    GameManager::Instance->setTotalCash(110.0f);
+    GameManager::Instance->Next();
+    first.frames(2);
+    EXPECT_EQ(GameManager::Instance->totalCash(), 110.0f) << "a reload keeps the settings";
+  }
+  GameWorld second([&](Scene& s) { buildGameScene(s, spec); }, folder.path());
+  second.load();
+  EXPECT_EQ(second.store().getFloat("totalCash", 0), 110.0f);
+  EXPECT_EQ(second.store().getInt("CurrentLevel", 0), 1);
+}
+
+}  // namespace
+}  // namespace pounce::testing
