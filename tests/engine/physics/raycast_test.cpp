@@ -68,6 +68,19 @@ TEST(Raycast, ReportsTheColliderItsNodeAndTheRigidBodyItBelongsTo) {
     EXPECT_EQ(hit->owner(), &body) << x;
     EXPECT_NEAR(hit->distance, 9.5f, 1e-3f) << x;
   }
+  // Without its rigid body the colliders stay, as plain ones; with it again they belong to it.
+  auto& rb = *body.getComponent<Rigidbody>();
+  rb.setEnabled(false);
+  auto plain = f.world.raycast({2, 0, 0}, {0, 0, 1});
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->collider, &rightBox);
+  EXPECT_EQ(plain->owner(), &right);
+  rb.setEnabled(true);
+  auto owned = f.world.raycast({2, 0, 0}, {0, 0, 1});
+  ASSERT_TRUE(owned);
+  EXPECT_EQ(owned->owner(), &body);
+  EXPECT_EQ(rightBox.attachedRigidbody(), &rb);
+
   auto atCat = f.world.raycast({0, 0, 0}, {0, 0, 1});
   ASSERT_TRUE(atCat);
   EXPECT_EQ(atCat->collider, &cat) << "a character controller is a solid collider";
