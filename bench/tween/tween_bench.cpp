@@ -58,7 +58,8 @@ void BM_MakeAndFinishTweens(benchmark::State& state) {
   World w(static_cast<int>(state.range(0)));
   int completed = 0;
   for (auto _ : state) {
-    for (Node* n : w.nodes) w.tweens.scale(*n, glm::vec3(2), 0.0)->onComplete([&completed] { ++completed; });
+    for (Node* n : w.nodes)
+      w.tweens.scale(*n, glm::vec3(2), 0.0)->onComplete([&completed] { ++completed; });
     w.frame();
   }
   benchmark::DoNotOptimize(completed);

@@ -16,5 +16,6 @@ void ForwardMovement::update() {
   const GameManager* game = GameManager::Instance.get();
   if (!game || !game->gameStart || game->gameEnd || !move) return;
   if (anim && !anim->GetBool("run")) anim->SetBool("run", true);
-  node().translate({0.0f, 0.0f, static_cast<float>(services().time.deltaTime) * speed}, pounce::Space::Self);
+  node().translate({0.0f, 0.0f, static_cast<float>(services().time.deltaTime) * speed},
+                   pounce::Space::Self);
 }

@@ -15,8 +15,8 @@ void ParticleManager::reflect(pounce::Reflector<ParticleManager>& r) {
 
 void ParticleManager::PlayHitEffect() {
   if (hitEffects.empty() || positions.empty()) {
-    pounce::log::warning(fmt::format("ParticleManager: [{}] no hit effects or no positions; nothing is spawned",
-                                     node().path()));
+    pounce::log::warning(fmt::format(
+        "ParticleManager: [{}] no hit effects or no positions; nothing is spawned", node().path()));
     return;
   }
   pounce::Random& random = services().random;

@@ -15,9 +15,10 @@ class ParticleManager : public pounce::Component {
  public:
   static void reflect(pounce::Reflector<ParticleManager>& r);
 
-  std::vector<pounce::Ref<pounce::Node>> positions;                 ///< points near which effects appear
-  std::vector<std::shared_ptr<const pounce::Prefab>> hitEffects;    ///< effect templates to choose from
-  pounce::Ref<pounce::Canvas> ssCameraCanvas;                       ///< parent of the spawned effects
+  std::vector<pounce::Ref<pounce::Node>> positions;  ///< points near which effects appear
+  std::vector<std::shared_ptr<const pounce::Prefab>>
+      hitEffects;                              ///< effect templates to choose from
+  pounce::Ref<pounce::Canvas> ssCameraCanvas;  ///< parent of the spawned effects
 
   /// Copies a random effect to within one unit (horizontally) of a random point. With no
   /// effect or no point it logs a warning and spawns nothing.

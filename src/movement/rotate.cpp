@@ -7,14 +7,18 @@
 
 #include <algorithm>
 
-void Rotate::reflect(pounce::Reflector<Rotate>& r) { r.property("Sensitivity", &Rotate::setSensitivity); }
+void Rotate::reflect(pounce::Reflector<Rotate>& r) {
+  r.property("Sensitivity", &Rotate::setSensitivity);
+}
 
 float Rotate::WrapAngle(float angle) noexcept {
   const float r = pounce::math::floatRemainder(angle, 360.0f);
   return r > 180.0f ? r - 360.0f : r;
 }
 
-void Rotate::start() { _sensitivity = 0.12f; }
+void Rotate::start() {
+  _sensitivity = 0.12f;
+}
 
 void Rotate::fixedUpdate() {
   namespace math = pounce::math;
@@ -49,5 +53,6 @@ void Rotate::fixedUpdate() {
   // The turn above may overshoot; the yaw limit pulls the result back toward ±20 degrees.
   const glm::vec3 euler = self.localEulerAngles();
   const float yaw = isAngleSetToZero ? 0.0f : std::clamp(WrapAngle(euler.y), -20.0f, 20.0f);
-  self.setLocalRotation(math::nlerp(self.localRotation(), math::fromEulerDegrees({euler.x, yaw, euler.z}), t));
+  self.setLocalRotation(
+      math::nlerp(self.localRotation(), math::fromEulerDegrees({euler.x, yaw, euler.z}), t));
 }

@@ -14,8 +14,8 @@ class Rotate : public pounce::Component {
  public:
   static void reflect(pounce::Reflector<Rotate>& r);
 
-  float PreviousX = 0.0f;         ///< pointer x at the previous step of the drag, pixels
-  bool isAngleSetToZero = true;   ///< the yaw is to return to 0 (finger lifted or still)
+  float PreviousX = 0.0f;        ///< pointer x at the previous step of the drag, pixels
+  bool isAngleSetToZero = true;  ///< the yaw is to return to 0 (finger lifted or still)
 
   /// Degrees of yaw per pixel of drag.
   [[nodiscard]] float Sensitivity() const noexcept { return _sensitivity; }

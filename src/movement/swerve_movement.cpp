@@ -12,13 +12,15 @@ void SwerveMovement::reflect(pounce::Reflector<SwerveMovement>& r) {
       .field("maxX", &SwerveMovement::maxX);
 }
 
-void SwerveMovement::awake() { _swerveInputSystem = getComponent<SwerveInputSystem>(); }
+void SwerveMovement::awake() {
+  _swerveInputSystem = getComponent<SwerveInputSystem>();
+}
 
 void SwerveMovement::update() {
   if (!_swerveInputSystem) return;
   const float dt = static_cast<float>(services().time.deltaTime);
-  const float amount =
-      std::clamp(dt * swerveSpeed * _swerveInputSystem->MoveFactorX(), -maxSwerveAmount, maxSwerveAmount);
+  const float amount = std::clamp(dt * swerveSpeed * _swerveInputSystem->MoveFactorX(),
+                                  -maxSwerveAmount, maxSwerveAmount);
   node().translate({amount, 0.0f, 0.0f}, pounce::Space::Self);
   glm::vec3 local = node().localPosition();
   local.x = std::clamp(local.x, minX, maxX);

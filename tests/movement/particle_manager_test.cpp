@@ -1,7 +1,7 @@
+#include "movement/particle_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/prefab.h"
 #include "engine/math/math.h"
-#include "movement/particle_manager.h"
 #include "movement_fixture.h"
 
 #include <glm/geometric.hpp>
@@ -40,7 +40,8 @@ struct ParticleManagerTest : testing::MovementFixture {
       auto& ui = canvas->addComponent<Canvas>();
       manager = &s.createNode("Effects").addComponent<ParticleManager>();
       manager->ssCameraCanvas = &ui;
-      for (int e = 0; e < effects; ++e) manager->hitEffects.push_back(std::make_shared<EffectTemplate>("Hit" + std::to_string(e)));
+      for (int e = 0; e < effects; ++e)
+        manager->hitEffects.push_back(std::make_shared<EffectTemplate>("Hit" + std::to_string(e)));
       for (const glm::vec3& p : at) {
         points.push_back(&s.createNode("Point"));
         points.back()->setPosition(p);
@@ -63,7 +64,8 @@ TEST_F(ParticleManagerTest, EachEffectAppearsWithinOneUnitOfThePointAtItsHeightU
   }
   // The offsets really spread over the disc rather than sitting on the point.
   float spread = 0.0f;
-  for (const auto& copy : canvas->children()) spread = std::max(spread, glm::length(copy->position() - points[0]->position()));
+  for (const auto& copy : canvas->children())
+    spread = std::max(spread, glm::length(copy->position() - points[0]->position()));
   EXPECT_GT(spread, 0.5f);
 }
 

@@ -1,5 +1,5 @@
-#include "engine/math/math.h"
 #include "movement/rotate.h"
+#include "engine/math/math.h"
 #include "movement_fixture.h"
 
 namespace pounce {
@@ -22,9 +22,12 @@ struct RotateTest : testing::MovementFixture {
 };
 
 TEST_F(RotateTest, WrapAngleFoldsIntoAboveMinus360UpTo180) {
-  struct Case { float angle, want; };
-  for (const Case c : {Case{350, -10}, Case{180, 180}, Case{-200, -200}, Case{181, -179}, Case{540, 180},
-                       Case{720, 0}, Case{-10, -10}, Case{-540, -180}, Case{30, 30}}) {
+  struct Case {
+    float angle, want;
+  };
+  for (const Case c :
+       {Case{350, -10}, Case{180, 180}, Case{-200, -200}, Case{181, -179}, Case{540, 180},
+        Case{720, 0}, Case{-10, -10}, Case{-540, -180}, Case{30, 30}}) {
     EXPECT_FLOAT_EQ(Rotate::WrapAngle(c.angle), c.want) << c.angle;
   }
 }
@@ -38,7 +41,8 @@ TEST_F(RotateTest, ASteadyDragYawsUpToTheLimitAndHoldsThere) {
     for (int i = 1; i <= 400; ++i) {
       drag(500 + direction * i, 0, kStep);  // a pixel a step: 0.12 degrees wanted each step
       highest = std::max(highest, direction * yaw());
-      if (i > 10 && i < 150) EXPECT_GE(direction * yaw(), previous - 1e-4f) << "turns steadily, step " << i;
+      if (i > 10 && i < 150)
+        EXPECT_GE(direction * yaw(), previous - 1e-4f) << "turns steadily, step " << i;
       previous = direction * yaw();
     }
     // Each step turns first and the limit pulls back after, so it rests a hair beyond 20.

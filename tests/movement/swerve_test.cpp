@@ -32,7 +32,11 @@ struct SwerveTest : testing::MovementFixture {
 
 TEST_F(SwerveTest, DragTrackingFollowsThePointerEdges) {
   loadCat();
-  struct Step { const char* what; std::function<void()> act; float moveFactor; };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    float moveFactor;
+  };
   const Step steps[] = {
       {"down at 100", [&] { down(100); }, 0},
       {"drag to 130", [&] { drag(130); }, 30},
@@ -53,8 +57,11 @@ TEST_F(SwerveTest, SidewaysStepIsSpeedTimesDragAndClampedToMaxSwerveAmount) {
   loadCat();
   // Defaults 0.5 units per pixel per second and at most 1 unit per frame: 120 pixels in one
   // frame of 1/60 s reach the limit.
-  struct Case { float pixels, step; };
-  for (const Case c : {Case{60, 0.5f}, Case{120, 1.0f}, Case{1000, 1.0f}, Case{-1000, -1.0f}, Case{-30, -0.25f}}) {
+  struct Case {
+    float pixels, step;
+  };
+  for (const Case c :
+       {Case{60, 0.5f}, Case{120, 1.0f}, Case{1000, 1.0f}, Case{-1000, -1.0f}, Case{-30, -0.25f}}) {
     cat->setLocalPosition({0, 0, 0});
     down(500);
     EXPECT_EQ(cat->localPosition().x, 0.0f) << "the down frame does not move";
@@ -102,13 +109,17 @@ TEST_F(SwerveTest, InputIsTrackedWhileTheMovementIsDisabled) {
 std::shared_ptr<AnimatorController> runController() {
   std::string error;
   auto c = parseAnimatorController(
-      nlohmann::json::parse(R"({"parameters": {"run": "bool"}, "defaultState": "Idle", "states": {"Idle": {}}})"), "run.json", ".", error);
+      nlohmann::json::parse(
+          R"({"parameters": {"run": "bool"}, "defaultState": "Idle", "states": {"Idle": {}}})"),
+      "run.json", ".", error);
   EXPECT_NE(c, nullptr) << error;
   return c;
 }
 
 TEST_F(SwerveTest, ForwardMotionOnlyWhileStartedNotEndedAndNotStopped) {
-  struct Case { bool gameStart, gameEnd, stopped, runs; };
+  struct Case {
+    bool gameStart, gameEnd, stopped, runs;
+  };
   for (const Case c : {Case{false, false, false, false}, Case{true, false, false, true},
                        Case{true, true, false, false}, Case{true, false, true, false},
                        Case{false, true, false, false}}) {

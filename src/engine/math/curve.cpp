@@ -16,8 +16,8 @@ float LinearCurve::evaluate(float x) const noexcept {
   if (!(x > keys_.front().x)) return keys_.front().y;  // also NaN
   if (x >= keys_.back().x) return keys_.back().y;
   // First key beyond x; its predecessor is at or before x, and the two differ in x.
-  const auto hi = std::upper_bound(keys_.begin(), keys_.end(), x,
-                                   [](float v, glm::vec2 k) { return v < k.x; });
+  const auto hi =
+      std::upper_bound(keys_.begin(), keys_.end(), x, [](float v, glm::vec2 k) { return v < k.x; });
   const glm::vec2 a = *(hi - 1);
   const glm::vec2 b = *hi;
   return a.y + (b.y - a.y) * ((x - a.x) / (b.x - a.x));

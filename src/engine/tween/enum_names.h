@@ -17,7 +17,8 @@ using NameTable = std::array<std::pair<std::string_view, E>, N>;
 
 /// The value a name stands for (names are matched exactly), or nothing.
 template <class E, std::size_t N>
-[[nodiscard]] constexpr std::optional<E> valueNamed(const NameTable<E, N>& table, std::string_view name) noexcept {
+[[nodiscard]] constexpr std::optional<E> valueNamed(const NameTable<E, N>& table,
+                                                    std::string_view name) noexcept {
   for (const auto& [n, v] : table) {
     if (n == name) return v;
   }

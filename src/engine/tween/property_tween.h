@@ -11,17 +11,26 @@
 
 namespace pounce::detail {
 
-inline float blend(float a, float b, double e) { return a + (b - a) * static_cast<float>(e); }
+inline float blend(float a, float b, double e) {
+  return a + (b - a) * static_cast<float>(e);
+}
 inline glm::vec3 blend(const glm::vec3& a, const glm::vec3& b, double e) {
   return a + (b - a) * static_cast<float>(e);
 }
 inline glm::quat blend(const glm::quat& a, const glm::quat& b, double e) {
-  return glm::normalize(glm::slerp(a, b, static_cast<float>(e)));  // the short way; extrapolates past 0..1
+  return glm::normalize(
+      glm::slerp(a, b, static_cast<float>(e)));  // the short way; extrapolates past 0..1
 }
 
-inline float offset(float start, float by) { return start + by; }
-inline glm::vec3 offset(const glm::vec3& start, const glm::vec3& by) { return start + by; }
-inline glm::quat offset(const glm::quat& start, const glm::quat& by) { return glm::normalize(start * by); }
+inline float offset(float start, float by) {
+  return start + by;
+}
+inline glm::vec3 offset(const glm::vec3& start, const glm::vec3& by) {
+  return start + by;
+}
+inline glm::quat offset(const glm::quat& start, const glm::quat& by) {
+  return glm::normalize(start * by);
+}
 
 template <class T>
 class PropertyTween final : public Tween {
@@ -30,7 +39,11 @@ class PropertyTween final : public Tween {
   using Setter = std::function<void(const T&)>;
 
   PropertyTween(TweenSystem& system, Getter get, Setter set, const T& end, double seconds)
-      : Tween(system), get_(std::move(get)), set_(std::move(set)), target_(end), duration_(std::max(0.0, seconds)) {}
+      : Tween(system),
+        get_(std::move(get)),
+        set_(std::move(set)),
+        target_(end),
+        duration_(std::max(0.0, seconds)) {}
 
   [[nodiscard]] double duration() const override { return duration_; }
 

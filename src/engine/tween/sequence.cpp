@@ -7,23 +7,28 @@
 
 namespace pounce {
 
-Sequence::Sequence(TweenSystem& system) : Tween(system) { setEase(Ease::Linear); }
+Sequence::Sequence(TweenSystem& system) : Tween(system) {
+  setEase(Ease::Linear);
+}
 
 bool Sequence::editable() const {
   if (!begun()) return true;
-  log::error("tween: a sequence that has begun playing cannot take more items; the item is dropped");
+  log::error(
+      "tween: a sequence that has begun playing cannot take more items; the item is dropped");
   return false;
 }
 
 bool Sequence::place(double start, Tween* tween) {
   if (!editable()) return false;
   if (!tween || tween == this || tween->parent_ || tween->begun_ || tween->killed_) {
-    log::error("tween: a sequence can only take a new tween that is in no other sequence and has not "
-               "begun playing; the tween is dropped");
+    log::error(
+        "tween: a sequence can only take a new tween that is in no other sequence and has not "
+        "begun playing; the tween is dropped");
     return false;
   }
   if (tween->loops_ < 0) {
-    log::warning("tween: a tween that loops for ever was placed in a sequence; it plays once there");
+    log::warning(
+        "tween: a tween that loops for ever was placed in a sequence; it plays once there");
     tween->loops_ = 1;
   }
   tween->parent_ = this;
@@ -80,7 +85,9 @@ Sequence& Sequence::prependInterval(double seconds) {
   return *this;
 }
 
-Sequence& Sequence::appendCallback(Callback callback) { return insertCallback(duration_, std::move(callback)); }
+Sequence& Sequence::appendCallback(Callback callback) {
+  return insertCallback(duration_, std::move(callback));
+}
 
 Sequence& Sequence::insertCallback(double seconds, Callback callback) {
   if (!editable()) return *this;
@@ -126,7 +133,8 @@ bool Sequence::stepTo(double position, double lag, unsigned gen) {
       if (item.callback) callBack(Callback(item.callback), lag);
     } else {
       item.tween->seek(position - item.start, lag);
-      if (item.tween->complete_ || item.tween->killed_ || position + kEpsilon >= item.end()) item.done = true;
+      if (item.tween->complete_ || item.tween->killed_ || position + kEpsilon >= item.end())
+        item.done = true;
     }
     if (gen != generation() || isKilled()) return false;
   }

@@ -48,7 +48,7 @@ class Sequence final : public Tween {
  private:
   struct Item {
     double start = 0.0;
-    TweenPtr tween;     // empty for a callback
+    TweenPtr tween;  // empty for a callback
     Callback callback;
     bool done = false;  // finished (or fired) in the current loop
     [[nodiscard]] double end() const { return tween ? start + tween->fullDuration() : start; }

@@ -9,7 +9,8 @@
 
 namespace pounce {
 
-Tween::Tween(TweenSystem& system) : system_(&system), elapsed_(system.lag()), heldFrame_(system.frame()) {}
+Tween::Tween(TweenSystem& system)
+    : system_(&system), elapsed_(system.lag()), heldFrame_(system.frame()) {}
 
 Tween& Tween::setDelay(double seconds) {
   delay_ = std::max(0.0, seconds);
@@ -140,7 +141,9 @@ void Tween::seek(double elapsed, double lag) {
   const bool done = d <= 0.0 || (loops_ > 0 && played + kEpsilon >= d * loops_);
   int target = 0;
   if (d > 0.0) {
-    target = done ? loops_ - 1 : static_cast<int>(std::min(std::floor((played + kEpsilon) / d), double(INT_MAX - 1)));
+    target =
+        done ? loops_ - 1
+             : static_cast<int>(std::min(std::floor((played + kEpsilon) / d), double(INT_MAX - 1)));
   }
   if (backwards) {
     if (!done) complete_ = false;

@@ -23,7 +23,8 @@ class TweenSystem;
 /// How a loop after the first begins: from the start again, or back the way it came.
 enum class LoopType : std::uint8_t { Restart, Yoyo };
 
-inline constexpr NameTable<LoopType, 2> kLoopTypeNames{{{"restart", LoopType::Restart}, {"yoyo", LoopType::Yoyo}}};
+inline constexpr NameTable<LoopType, 2> kLoopTypeNames{
+    {{"restart", LoopType::Restart}, {"yoyo", LoopType::Yoyo}}};
 
 template <>
 struct FieldTraits<LoopType> : detail::NamedEnumFieldTraits<LoopType, kLoopTypeNames> {};

@@ -36,25 +36,42 @@ void TweenAnimation::reflect(Reflector<TweenAnimation>& r) {
 void TweenAnimation::awake() {
   auto* system = services().find<TweenSystem>();
   if (!system) {
-    log::error(fmt::format("tween: [{}] no tween system runs; this TweenAnimation stays still", node().path()));
+    log::error(fmt::format("tween: [{}] no tween system runs; this TweenAnimation stays still",
+                           node().path()));
     return;
   }
   Node& n = target ? *target : node();
   switch (type) {
-    case TweenKind::Move: tween_ = system->move(n, endValue, duration); break;
-    case TweenKind::LocalMove: tween_ = system->localMove(n, endValue, duration); break;
-    case TweenKind::Rotate: tween_ = system->rotate(n, endValue, duration); break;
-    case TweenKind::LocalRotate: tween_ = system->localRotate(n, endValue, duration); break;
-    case TweenKind::Scale: tween_ = system->scale(n, endValue, duration); break;
+    case TweenKind::Move:
+      tween_ = system->move(n, endValue, duration);
+      break;
+    case TweenKind::LocalMove:
+      tween_ = system->localMove(n, endValue, duration);
+      break;
+    case TweenKind::Rotate:
+      tween_ = system->rotate(n, endValue, duration);
+      break;
+    case TweenKind::LocalRotate:
+      tween_ = system->localRotate(n, endValue, duration);
+      break;
+    case TweenKind::Scale:
+      tween_ = system->scale(n, endValue, duration);
+      break;
   }
-  tween_->setDelay(delay).setLoops(loops, loopType).setEase(ease).setRelative(relative).setId(id).linkTo(*this);
+  tween_->setDelay(delay)
+      .setLoops(loops, loopType)
+      .setEase(ease)
+      .setRelative(relative)
+      .setId(id)
+      .linkTo(*this);
   if (!autoplay) tween_->pause();
   if (onCompleteMethod.empty()) return;
   if (!onCompleteReceiver()) {
     const Node& receiver = onCompleteTarget ? *onCompleteTarget : node();
-    log::error(fmt::format("tween: [{}] no component on {} has the method \"{}\" named by onCompleteMethod; "
-                           "nothing is called when the tween completes",
-                           node().path(), receiver.path(), onCompleteMethod));
+    log::error(fmt::format(
+        "tween: [{}] no component on {} has the method \"{}\" named by onCompleteMethod; "
+        "nothing is called when the tween completes",
+        node().path(), receiver.path(), onCompleteMethod));
     return;
   }
   tween_->onComplete([this] { callOnComplete(); });
@@ -87,17 +104,22 @@ Component* TweenAnimation::onCompleteReceiver() const {
 void TweenAnimation::callOnComplete() {
   Component* receiver = onCompleteReceiver();
   if (!receiver) {
-    log::warning(fmt::format("tween: [{}] the method \"{}\" to call on completion is gone; nothing is called",
-                             node().path(), onCompleteMethod));
+    log::warning(fmt::format(
+        "tween: [{}] the method \"{}\" to call on completion is gone; nothing is called",
+        node().path(), onCompleteMethod));
     return;
   }
   const std::string error = receiver->call(onCompleteMethod);
   if (!error.empty()) log::warning("tween: [" + node().path() + "] " + error);
 }
 
-void TweenAnimation::playById(const std::string& value) { PlayById(node(), value); }
+void TweenAnimation::playById(const std::string& value) {
+  PlayById(node(), value);
+}
 
-void TweenAnimation::restartAllById(const std::string& value) { RestartAllById(scene(), value); }
+void TweenAnimation::restartAllById(const std::string& value) {
+  RestartAllById(scene(), value);
+}
 
 int PlayById(Node& node, std::string_view id) {
   int played = 0;

@@ -33,19 +33,19 @@ class TweenAnimation : public Component {
   POUNCE_COMPONENT(TweenAnimation)
 
  public:
-  std::string id;                        ///< identifier for PlayById and RestartAllById
-  Ref<Node> target;                      ///< the node changed; empty: this component's node
+  std::string id;    ///< identifier for PlayById and RestartAllById
+  Ref<Node> target;  ///< the node changed; empty: this component's node
   TweenKind type = TweenKind::Move;
-  glm::vec3 endValue{0.0f};              ///< a position, Euler degrees or a scale, as `type` says
-  float duration = 1.0f;                 ///< game seconds of one loop
-  float delay = 0.0f;                    ///< game seconds before the first loop
+  glm::vec3 endValue{0.0f};  ///< a position, Euler degrees or a scale, as `type` says
+  float duration = 1.0f;     ///< game seconds of one loop
+  float delay = 0.0f;        ///< game seconds before the first loop
   Ease ease = kDefaultEase;
-  int loops = 1;                         ///< -1 for ever
+  int loops = 1;  ///< -1 for ever
   LoopType loopType = LoopType::Restart;
   bool autoplay = true;
-  bool relative = false;                 ///< `endValue` is added to the start value
-  Ref<Node> onCompleteTarget;            ///< whose component has `onCompleteMethod`; empty: this node
-  std::string onCompleteMethod;          ///< by-name method called when the tween completes; empty: none
+  bool relative = false;         ///< `endValue` is added to the start value
+  Ref<Node> onCompleteTarget;    ///< whose component has `onCompleteMethod`; empty: this node
+  std::string onCompleteMethod;  ///< by-name method called when the tween completes; empty: none
 
   /// Starts or resumes the tween; a completed one stays completed.
   void play();

@@ -10,10 +10,14 @@ namespace pounce {
 
 using detail::PropertyTween;
 
-TweenSystem::TweenSystem(Services& services) : services_(&services) { services.provide<TweenSystem>(this); }
+TweenSystem::TweenSystem(Services& services) : services_(&services) {
+  services.provide<TweenSystem>(this);
+}
 
 // The services usually belong to the frame loop, which goes first: they are not touched here.
-TweenSystem::~TweenSystem() { killAll(); }
+TweenSystem::~TweenSystem() {
+  killAll();
+}
 
 TweenPtr TweenSystem::add(TweenPtr tween, const Tracked* link) {
   if (link) tween->linkTo(*link);
@@ -30,15 +34,16 @@ void TweenSystem::enlist(const TweenPtr& tween) {
 TweenPtr TweenSystem::move(Node& node, const glm::vec3& to, double seconds) {
   Node* n = &node;
   return add(std::make_shared<PropertyTween<glm::vec3>>(
-                 *this, [n] { return n->position(); }, [n](const glm::vec3& v) { n->setPosition(v); }, to, seconds),
+                 *this, [n] { return n->position(); },
+                 [n](const glm::vec3& v) { n->setPosition(v); }, to, seconds),
              &node);
 }
 
 TweenPtr TweenSystem::localMove(Node& node, const glm::vec3& to, double seconds) {
   Node* n = &node;
   return add(std::make_shared<PropertyTween<glm::vec3>>(
-                 *this, [n] { return n->localPosition(); }, [n](const glm::vec3& v) { n->setLocalPosition(v); }, to,
-                 seconds),
+                 *this, [n] { return n->localPosition(); },
+                 [n](const glm::vec3& v) { n->setLocalPosition(v); }, to, seconds),
              &node);
 }
 
@@ -49,7 +54,8 @@ TweenPtr TweenSystem::rotate(Node& node, const glm::vec3& toEulerDegrees, double
 TweenPtr TweenSystem::rotate(Node& node, const glm::quat& to, double seconds) {
   Node* n = &node;
   return add(std::make_shared<PropertyTween<glm::quat>>(
-                 *this, [n] { return n->rotation(); }, [n](const glm::quat& q) { n->setRotation(q); }, to, seconds),
+                 *this, [n] { return n->rotation(); },
+                 [n](const glm::quat& q) { n->setRotation(q); }, to, seconds),
              &node);
 }
 
@@ -60,27 +66,30 @@ TweenPtr TweenSystem::localRotate(Node& node, const glm::vec3& toEulerDegrees, d
 TweenPtr TweenSystem::localRotate(Node& node, const glm::quat& to, double seconds) {
   Node* n = &node;
   return add(std::make_shared<PropertyTween<glm::quat>>(
-                 *this, [n] { return n->localRotation(); }, [n](const glm::quat& q) { n->setLocalRotation(q); }, to,
-                 seconds),
+                 *this, [n] { return n->localRotation(); },
+                 [n](const glm::quat& q) { n->setLocalRotation(q); }, to, seconds),
              &node);
 }
 
 TweenPtr TweenSystem::scale(Node& node, const glm::vec3& to, double seconds) {
   Node* n = &node;
   return add(std::make_shared<PropertyTween<glm::vec3>>(
-                 *this, [n] { return n->localScale(); }, [n](const glm::vec3& v) { n->setLocalScale(v); }, to,
-                 seconds),
+                 *this, [n] { return n->localScale(); },
+                 [n](const glm::vec3& v) { n->setLocalScale(v); }, to, seconds),
              &node);
 }
 
-TweenPtr TweenSystem::to(std::function<float()> get, std::function<void(const float&)> set, float end,
-                         double seconds) {
-  return add(std::make_shared<PropertyTween<float>>(*this, std::move(get), std::move(set), end, seconds), nullptr);
+TweenPtr TweenSystem::to(std::function<float()> get, std::function<void(const float&)> set,
+                         float end, double seconds) {
+  return add(
+      std::make_shared<PropertyTween<float>>(*this, std::move(get), std::move(set), end, seconds),
+      nullptr);
 }
 
 TweenPtr TweenSystem::to(std::function<glm::vec3()> get, std::function<void(const glm::vec3&)> set,
                          const glm::vec3& end, double seconds) {
-  return add(std::make_shared<PropertyTween<glm::vec3>>(*this, std::move(get), std::move(set), end, seconds),
+  return add(std::make_shared<PropertyTween<glm::vec3>>(*this, std::move(get), std::move(set), end,
+                                                        seconds),
              nullptr);
 }
 
@@ -100,9 +109,9 @@ void TweenSystem::killAll() {
 }
 
 std::size_t TweenSystem::count() const noexcept {
-  return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const TweenPtr& t) {
-    return !t->parent_ && !t->complete_ && !t->killed_;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(tweens_.begin(), tweens_.end(),
+                    [](const TweenPtr& t) { return !t->parent_ && !t->complete_ && !t->killed_; }));
 }
 
 void TweenSystem::animate(Scene& /*scene*/, double dt) {
@@ -119,6 +128,8 @@ void TweenSystem::animate(Scene& /*scene*/, double dt) {
   });
 }
 
-void TweenSystem::sceneUnloading(Scene& /*scene*/) { killAll(); }
+void TweenSystem::sceneUnloading(Scene& /*scene*/) {
+  killAll();
+}
 
 }  // namespace pounce

@@ -44,9 +44,10 @@ class TweenSystem final : public System {
 
   // Value tweens through a getter and a setter (interface rectangles and the like). The getter
   // is read once, when the tween begins; link the tween to the object the two reach into.
-  TweenPtr to(std::function<float()> get, std::function<void(const float&)> set, float end, double seconds);
-  TweenPtr to(std::function<glm::vec3()> get, std::function<void(const glm::vec3&)> set, const glm::vec3& end,
+  TweenPtr to(std::function<float()> get, std::function<void(const float&)> set, float end,
               double seconds);
+  TweenPtr to(std::function<glm::vec3()> get, std::function<void(const glm::vec3&)> set,
+              const glm::vec3& end, double seconds);
 
   /// An empty sequence, playing (it begins in the tween phase of this frame).
   SequencePtr sequence();
@@ -68,7 +69,9 @@ class TweenSystem final : public System {
   friend class Tween;
   /// Sets lag() for the span of a callback.
   struct LagScope {
-    LagScope(TweenSystem& system, double lag) : system_(system), saved_(system.lag_) { system.lag_ = lag; }
+    LagScope(TweenSystem& system, double lag) : system_(system), saved_(system.lag_) {
+      system.lag_ = lag;
+    }
     ~LagScope() { system_.lag_ = saved_; }
     LagScope(const LagScope&) = delete;
     LagScope& operator=(const LagScope&) = delete;

@@ -26,13 +26,18 @@ TEST(EaseTest, EveryEaseStartsAtZeroAndEndsAtOne) {
 }
 
 TEST(EaseTest, CurvesHaveTheirShapes) {
-  struct Case { Ease ease; float t, want; };
-  const Case cases[] = {
-      {Ease::Linear, 0.3f, 0.3f},      {Ease::InQuad, 0.5f, 0.25f},    {Ease::OutQuad, 0.5f, 0.75f},
-      {Ease::InCubic, 0.5f, 0.125f},   {Ease::OutSine, 0.5f, 0.70710677f}, {Ease::InOutSine, 0.5f, 0.5f},
-      {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::OutBounce, 1.0f / 2.75f, 1.0f},
+  struct Case {
+    Ease ease;
+    float t, want;
   };
-  for (const Case& c : cases) EXPECT_NEAR(evaluate(c.ease, c.t), c.want, 1e-5f) << nameOf(kEaseNames, c.ease);
+  const Case cases[] = {
+      {Ease::Linear, 0.3f, 0.3f},         {Ease::InQuad, 0.5f, 0.25f},
+      {Ease::OutQuad, 0.5f, 0.75f},       {Ease::InCubic, 0.5f, 0.125f},
+      {Ease::OutSine, 0.5f, 0.70710677f}, {Ease::InOutSine, 0.5f, 0.5f},
+      {Ease::InOutQuad, 0.25f, 0.125f},   {Ease::OutBounce, 1.0f / 2.75f, 1.0f},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(evaluate(c.ease, c.t), c.want, 1e-5f) << nameOf(kEaseNames, c.ease);
   EXPECT_LT(evaluate(Ease::InBack, 0.2f), 0.0f);   // pulls back first
   EXPECT_GT(evaluate(Ease::OutBack, 0.8f), 1.0f);  // overshoots last
 }

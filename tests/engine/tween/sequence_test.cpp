@@ -11,7 +11,8 @@ struct SequenceTest : testing::TweenFixture, EventLog {
     return [this, what] { note(what, frame()); };
   }
   std::string at(const std::string& what, double seconds, long long from) {
-    return fmt::format("{}@{}", what, from + static_cast<long long>(std::ceil(seconds * 60.0 - 1e-6)));
+    return fmt::format("{}@{}", what,
+                       from + static_cast<long long>(std::ceil(seconds * 60.0 - 1e-6)));
   }
 };
 
@@ -37,9 +38,10 @@ TEST_F(SequenceTest, ChainedSequencesWithPrependedIntervalsKeepExactTimeToTheFra
     const int k = index1++;
     note(fmt::format("leave{}", k), frame());
     mySequence = tweens->sequence();
-    mySequence->append(tweens->move(*items[k], counter.position(), 1.0)->setEase(Ease::InSine).onComplete([&, k] {
-      credit(k);
-    }));
+    mySequence->append(
+        tweens->move(*items[k], counter.position(), 1.0)->setEase(Ease::InSine).onComplete([&, k] {
+          credit(k);
+        }));
     mySequence->append(tweens->scale(*items[k], glm::vec3(1), 1.0));
     mySequence->prependInterval(k * 0.025);
   };
@@ -48,7 +50,8 @@ TEST_F(SequenceTest, ChainedSequencesWithPrependedIntervalsKeepExactTimeToTheFra
     mySequence = tweens->sequence();
     const glm::vec3 place = items[j]->position();
     items[j]->setPosition({0, -5, 0});
-    mySequence->append(tweens->move(*items[j], place, 0.35)->setEase(Ease::InSine).onComplete(moveToTarget));
+    mySequence->append(
+        tweens->move(*items[j], place, 0.35)->setEase(Ease::InSine).onComplete(moveToTarget));
     mySequence->prependInterval(j * 0.025);
   }
   frames(120);
@@ -59,7 +62,8 @@ TEST_F(SequenceTest, ChainedSequencesWithPrependedIntervalsKeepExactTimeToTheFra
     want.emplace_back(1.35 + 0.05 * j, at(fmt::format("land{}", j), 1.35 + 0.05 * j, f0));
     want.emplace_back(1.37 + 0.05 * j, at(fmt::format("credit{}", j), 1.37 + 0.05 * j, f0));
   }
-  std::stable_sort(want.begin(), want.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(want.begin(), want.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> wanted;
   for (const auto& w : want) wanted.push_back(w.second);
   EXPECT_EQ(events, wanted);
@@ -70,10 +74,10 @@ TEST_F(SequenceTest, AppendJoinIntervalsAndCallbacksLandOnTheirTimes) {
   Node& a = node("A");
   Node& b = node("B");
   auto s = tweens->sequence();
-  s->append(tweens->localMove(a, {1, 0, 0}, 0.5)->onComplete(noting("moveA")))  // 0 .. 0.5
-      .join(tweens->scale(a, glm::vec3(2), 0.25)->onComplete(noting("scaleA")))  // 0 .. 0.25
-      .appendInterval(0.25)                                                      // .. 0.75
-      .appendCallback(noting("call"))                                            // 0.75
+  s->append(tweens->localMove(a, {1, 0, 0}, 0.5)->onComplete(noting("moveA")))    // 0 .. 0.5
+      .join(tweens->scale(a, glm::vec3(2), 0.25)->onComplete(noting("scaleA")))   // 0 .. 0.25
+      .appendInterval(0.25)                                                       // .. 0.75
+      .appendCallback(noting("call"))                                             // 0.75
       .append(tweens->localMove(b, {0, 1, 0}, 0.5)->onComplete(noting("moveB")))  // 0.75 .. 1.25
       .insertCallback(0.1, noting("early"))
       .prependInterval(0.5);  // everything half a second later
@@ -83,9 +87,9 @@ TEST_F(SequenceTest, AppendJoinIntervalsAndCallbacksLandOnTheirTimes) {
   frames(20);
   EXPECT_EQ(a.localPosition(), glm::vec3(0));  // still in the prepended interval
   frames(100);
-  EXPECT_EQ(events, (std::vector<std::string>{at("early", 0.6, f0), at("scaleA", 0.75, f0), at("moveA", 1.0, f0),
-                                              at("call", 1.25, f0), at("moveB", 1.75, f0),
-                                              at("sequence", 1.75, f0)}));
+  EXPECT_EQ(events, (std::vector<std::string>{at("early", 0.6, f0), at("scaleA", 0.75, f0),
+                                              at("moveA", 1.0, f0), at("call", 1.25, f0),
+                                              at("moveB", 1.75, f0), at("sequence", 1.75, f0)}));
   EXPECT_EQ(a.localPosition(), glm::vec3(1, 0, 0));
   EXPECT_EQ(a.localScale(), glm::vec3(2));
   EXPECT_EQ(b.localPosition(), glm::vec3(0, 1, 0));
@@ -102,9 +106,10 @@ TEST_F(SequenceTest, ALongFrameStillCallsBackInTimeOrder) {
   s->onComplete(noting("end"));
   loop.frame(1.0);
   const long long f = frame();
-  EXPECT_EQ(events, (std::vector<std::string>{fmt::format("c0@{}", f), fmt::format("c0.1@{}", f),
-                                              fmt::format("t0.15@{}", f), fmt::format("c0.2@{}", f),
-                                              fmt::format("c0.3@{}", f), fmt::format("end@{}", f)}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{fmt::format("c0@{}", f), fmt::format("c0.1@{}", f),
+                                      fmt::format("t0.15@{}", f), fmt::format("c0.2@{}", f),
+                                      fmt::format("c0.3@{}", f), fmt::format("end@{}", f)}));
 }
 
 TEST_F(SequenceTest, KillingASequenceSilencesEverythingInIt) {
@@ -153,8 +158,8 @@ TEST_F(SequenceTest, LoopsReplayTheTimelineAndItsCallbacksOncePerLoop) {
   EXPECT_NEAR(a.localPosition().x, 0.4f, 1e-4f);
   EXPECT_NEAR(a.localPosition().y, 0.0f, 1e-4f);
   frames(60);
-  EXPECT_EQ(events, (std::vector<std::string>{at("lap", 0.5, f0), at("lap", 1.0, f0), at("lap", 1.5, f0),
-                                              at("done", 1.5, f0)}));
+  EXPECT_EQ(events, (std::vector<std::string>{at("lap", 0.5, f0), at("lap", 1.0, f0),
+                                              at("lap", 1.5, f0), at("done", 1.5, f0)}));
   EXPECT_EQ(a.localPosition(), glm::vec3(1, 1, 0));
 }
 
@@ -176,7 +181,8 @@ TEST_F(SequenceTest, AYoyoSequencePlaysBackToItsStartWithoutCallingBackOnTheWayB
 TEST_F(SequenceTest, RestartReplaysThePrependedIntervalFromTheStartValues) {
   Node& a = node("A");
   auto s = tweens->sequence();
-  s->append(tweens->localMove(a, {3, 0, 0}, 0.25)->onComplete(noting("move"))).prependInterval(0.25);
+  s->append(tweens->localMove(a, {3, 0, 0}, 0.25)->onComplete(noting("move")))
+      .prependInterval(0.25);
   frames(40);
   s->restart();
   EXPECT_EQ(a.localPosition(), glm::vec3(0));

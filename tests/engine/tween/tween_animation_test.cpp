@@ -54,12 +54,16 @@ TEST_F(TweenAnimationTest, FieldsReadFromDataAndUnknownNamesAreLoadErrors) {
   Node& n = node("N");
   auto& a = n.addComponent<TweenAnimation>();
   const TypeInfo& info = typeInfoOf<TweenAnimation>();
-  struct Case { const char* field; nlohmann::json data; bool ok; };
+  struct Case {
+    const char* field;
+    nlohmann::json data;
+    bool ok;
+  };
   const Case cases[] = {
-      {"ease", "InSine", true},   {"ease", "SineIn", false}, {"ease", 3, false},
-      {"type", "localMove", true}, {"type", "spin", false},  {"loopType", "yoyo", true},
-      {"loopType", "pingpong", false}, {"loops", -1, true}, {"loops", -2, false},
-      {"duration", -1, false},    {"endValue", {1, 2, 3}, true},
+      {"ease", "InSine", true},        {"ease", "SineIn", false},     {"ease", 3, false},
+      {"type", "localMove", true},     {"type", "spin", false},       {"loopType", "yoyo", true},
+      {"loopType", "pingpong", false}, {"loops", -1, true},           {"loops", -2, false},
+      {"duration", -1, false},         {"endValue", {1, 2, 3}, true},
   };
   for (const Case& c : cases) {
     ErrorsOnly ctx;
@@ -101,7 +105,8 @@ TEST_F(TweenAnimationTest, RestartAllByIdReplaysEveryMatchingTweenFromItsStartWi
 
   auto& camTween = *cam->getComponent<TweenAnimation>();
   const long long f1 = frame();
-  EXPECT_EQ(camTween.call("RestartAllById", std::string("end")), "");  // as an animation event would
+  EXPECT_EQ(camTween.call("RestartAllById", std::string("end")),
+            "");  // as an animation event would
   EXPECT_EQ(cam->localPosition(), glm::vec3(0));
   EXPECT_EQ(bed->localScale(), glm::vec3(1));
   frames(29);
@@ -135,7 +140,8 @@ TEST_F(TweenAnimationTest, PlayByIdPlaysOnlyTheTweensOfThatNodeWithThatId) {
   EXPECT_EQ(cam->localRotation(), glm::quat(1, 0, 0, 0));  // not autoplayed
   EXPECT_EQ(PlayById(*cam, "rot"), 1);
   frames(30);
-  EXPECT_NEAR(math::angleBetween(cam->localRotation(), math::fromEulerDegrees({0, 90, 0})), 0, 1e-3);
+  EXPECT_NEAR(math::angleBetween(cam->localRotation(), math::fromEulerDegrees({0, 90, 0})), 0,
+              1e-3);
   EXPECT_EQ(cam->localPosition(), glm::vec3(0));
   EXPECT_EQ(other->localRotation(), glm::quat(1, 0, 0, 0));
 }

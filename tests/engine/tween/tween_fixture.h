@@ -50,7 +50,9 @@ struct TweenFixture : ::testing::Test {
 /// Notes an event with the frame it happened in.
 struct EventLog {
   std::vector<std::string> events;
-  void note(const std::string& what, long long frame) { events.push_back(fmt::format("{}@{}", what, frame)); }
+  void note(const std::string& what, long long frame) {
+    events.push_back(fmt::format("{}@{}", what, frame));
+  }
 };
 
 }  // namespace pounce::testing

@@ -16,7 +16,9 @@ TEST_F(TweenTest, MoveEndsOnTheFirstFrameThatReachesItsDurationAndCallsBackOnce)
   Node& cat = node("Cat");
   frames(3);
   const long long due = frameAt(0.35);
-  tweens->move(cat, {0, 0, 7}, 0.35)->setEase(Ease::Linear).onComplete([&] { note("done", frame()); });
+  tweens->move(cat, {0, 0, 7}, 0.35)->setEase(Ease::Linear).onComplete([&] {
+    note("done", frame());
+  });
   frames(1);
   EXPECT_NEAR(cat.position().z, 7 * kFrame / 0.35, 1e-5);
   frames(19);
@@ -77,12 +79,19 @@ TEST_F(TweenTest, DelayWaitsAndTheStartIsReadWhenItEnds) {
 }
 
 TEST_F(TweenTest, LoopsRestartOrComeBackAndCallBackOnlyAtTheEnd) {
-  struct Case { LoopType type; int loops; float secondLoopAt02, end; };
+  struct Case {
+    LoopType type;
+    int loops;
+    float secondLoopAt02, end;
+  };
   for (const Case c : {Case{LoopType::Restart, 3, 0.4f, 1.0f}, Case{LoopType::Yoyo, 2, 0.6f, 0.0f},
                        Case{LoopType::Yoyo, 3, 0.6f, 1.0f}}) {
     Node& n = node("N");
     int calls = 0;
-    tweens->localMove(n, {1, 0, 0}, 0.5)->setLoops(c.loops, c.type).setEase(Ease::Linear).onComplete([&] { ++calls; });
+    tweens->localMove(n, {1, 0, 0}, 0.5)
+        ->setLoops(c.loops, c.type)
+        .setEase(Ease::Linear)
+        .onComplete([&] { ++calls; });
     frames(42);  // 0.2 s into the second loop
     EXPECT_NEAR(n.localPosition().x, c.secondLoopAt02, 1e-4f) << c.loops;
     frames(30 * c.loops);
@@ -182,9 +191,10 @@ TEST_F(TweenTest, ValueTweensGoThroughTheirGetterAndSetterAndEndWithTheirLink) {
   };
   auto holder = std::make_unique<Holder>();
   Holder* h = holder.get();
-  tweens->to([h] { return h->alpha; }, [h](const float& v) { h->alpha = v; }, 1.0f, 0.5)->linkTo(*h);
-  auto anchor =
-      tweens->to([h] { return h->anchor; }, [h](const glm::vec3& v) { h->anchor = v; }, glm::vec3(1, 2, 0), 1.0);
+  tweens->to([h] { return h->alpha; }, [h](const float& v) { h->alpha = v; }, 1.0f, 0.5)
+      ->linkTo(*h);
+  auto anchor = tweens->to([h] { return h->anchor; }, [h](const glm::vec3& v) { h->anchor = v; },
+                           glm::vec3(1, 2, 0), 1.0);
   anchor->setRelative().linkTo(*h);
   h->anchor = {10, 10, 0};
   frames(30);
@@ -243,7 +253,8 @@ TEST_F(TweenTest, ACallbackMayKillOrRestartTweensItRunsAmong) {
   second->onComplete([&] { note("second", frame()); });
   const long long f0 = frame();
   frames(13);
-  EXPECT_EQ(events, (std::vector<std::string>{fmt::format("first@{}", f0 + 6), fmt::format("first@{}", f0 + 12)}));
+  EXPECT_EQ(events, (std::vector<std::string>{fmt::format("first@{}", f0 + 6),
+                                              fmt::format("first@{}", f0 + 12)}));
   EXPECT_NE(b.localPosition(), glm::vec3(1, 0, 0));
 }
 
