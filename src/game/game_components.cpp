@@ -2,9 +2,16 @@
 
 #include "audio/audio_manager.h"
 #include "audio/time_to_live.h"
+#include "camera/camera_object_occlusion.h"
+#include "camera/complete_camera_controller.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "game/level_manager1.h"
+#include "movement/forward_movement.h"
+#include "movement/particle_manager.h"
+#include "movement/rotate.h"
+#include "movement/swerve_input_system.h"
+#include "movement/swerve_movement.h"
 #include "ui/cash_collection_controll.h"
 #include "ui/cash_move.h"
 #include "ui/offline_reward.h"
@@ -17,4 +24,6 @@ void registerGameComponents(pounce::ComponentRegistry& registry) {
   registry.add<AudioManager>().add<TimeToLive>();
   registry.add<UiManager>().add<SafeArea>().add<CashCollectionControll>().add<CashMove>();
   registry.add<ShopMenu>().add<OfflineReward>();
+  registry.add<CompleteCameraController>().add<CameraObjectOcclusion>();
+  registry.add<SwerveInputSystem>().add<SwerveMovement>().add<ForwardMovement>().add<Rotate>().add<ParticleManager>();
 }
