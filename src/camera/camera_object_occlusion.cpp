@@ -9,14 +9,20 @@
 
 void CameraObjectOcclusion::XRay() {
   const auto* world = services().find<pounce::PhysicsWorld>();
-  if (!world || !player) return;
+  if (!world || !player) {
+    return;
+  }
   const glm::vec3 from = node().position();
   const glm::vec3 to = player->position();
   const float d = glm::distance(from, to);
   const auto hit = world->raycast(from, to - from, d);
-  if (!hit) return;
+  if (!hit) {
+    return;
+  }
   pounce::Node* piece = hit->owner();
-  if (piece == player.get()) return;
+  if (piece == player.get()) {
+    return;
+  }
   if (hit->distance < d) {
     prevHit = piece;
     hide(*piece);
@@ -28,7 +34,9 @@ void CameraObjectOcclusion::XRay() {
 void CameraObjectOcclusion::hide(pounce::Node& piece) {
   // A piece without a renderer is only remembered.
   auto* renderer = piece.getComponent<pounce::MeshRenderer>();
-  if (!renderer) return;
+  if (!renderer) {
+    return;
+  }
   // The renderer's own copy, so other objects sharing the material keep their colour.
   pounce::Material& material = renderer->material();
   glm::vec4 colour = material.color();

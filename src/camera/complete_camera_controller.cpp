@@ -9,11 +9,15 @@
 namespace math = pounce::math;
 
 void CompleteCameraController::start() {
-  if (player) offset = node().position() - player->position();
+  if (player) {
+    offset = node().position() - player->position();
+  }
 }
 
 void CompleteCameraController::lateUpdate() {
-  if (startFollow) startRoutine(HandleMovement());
+  if (startFollow) {
+    startRoutine(HandleMovement());
+  }
 }
 
 pounce::Routine CompleteCameraController::HandleMovement() {
@@ -22,7 +26,9 @@ pounce::Routine CompleteCameraController::HandleMovement() {
 }
 
 void CompleteCameraController::followStep(float dt) {
-  if (!player) return;
+  if (!player) {
+    return;
+  }
   pounce::Node& camera = node();
   const glm::vec3 cat = player->position();
   // Each axis reads the camera where the previous one left it.
@@ -38,7 +44,9 @@ void CompleteCameraController::followStep(float dt) {
     const glm::vec3 at = camera.position();
     camera.setPosition(math::moveTowards(at, {at.x, at.y, cat.z + offset.z}, dt * speed));
   }
-  if (FollowXYZ) camera.setPosition(cat);
+  if (FollowXYZ) {
+    camera.setPosition(cat);
+  }
   if (rotateX) {
     camera.setRotation(
         math::slerp(camera.rotation(), player->rotation(), math::clamp01(dt * rotSpeed)));

@@ -14,13 +14,13 @@ class CompleteCameraController : public pounce::Component {
   pounce::Ref<pounce::Node> player;  ///< the cat
   float speed = 1.0f;                ///< units per second along z; ten times that along x
   bool FollowX = false;              ///< close in on the cat's x (plus offset), smoothed
-  bool FollowY = false;              ///< take the cat's height (plus offset) at once while it is at 1 or above
-  bool FollowZ = false;              ///< close in on the cat's z (plus offset), smoothed
-  bool FollowXYZ = false;            ///< sit exactly on the cat's position, no offset
-  bool startFollow = false;          ///< following runs while it is true
-  bool rotateX = false;              ///< turn toward the cat's rotation
-  float rotSpeed = 1.0f;             ///< fraction of the remaining turn per second (clamped to 1 per frame)
-  glm::vec3 offset{0.0f};            ///< camera minus cat position, measured on the first frame
+  bool FollowY = false;      ///< take the cat's height (plus offset) at once from height 1 up
+  bool FollowZ = false;      ///< close in on the cat's z (plus offset), smoothed
+  bool FollowXYZ = false;    ///< sit exactly on the cat's position, no offset
+  bool startFollow = false;  ///< following runs while it is true
+  bool rotateX = false;      ///< turn toward the cat's rotation
+  float rotSpeed = 1.0f;     ///< share of the remaining turn per second (at most all of it a frame)
+  glm::vec3 offset{0.0f};    ///< camera minus cat position, measured on the first frame
 
   [[nodiscard]] bool StartFollow() const noexcept { return startFollow; }
   void setStartFollow(bool on) noexcept { startFollow = on; }

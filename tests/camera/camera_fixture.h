@@ -26,7 +26,9 @@ class CameraFixture : public ::testing::Test {
   }
   /// Frames of `dt` seconds (at the default 1/60 no frame runs two fixed steps).
   void frames(int n, double dt = 1.0 / 60.0) {
-    for (int i = 0; i < n; ++i) loop_.frame(dt);
+    for (int i = 0; i < n; ++i) {
+      loop_.frame(dt);
+    }
   }
   /// Frames of one fixed step each.
   void physicsSteps(int n) { frames(n, loop_.services().time.fixedDeltaTime); }

@@ -26,7 +26,8 @@ class Walker : public pounce::Component {
  public:
   glm::vec3 velocity{0.0f};
   void update() override {
-    node().translate(velocity * static_cast<float>(services().time.deltaTime), pounce::Space::World);
+    node().translate(velocity * static_cast<float>(services().time.deltaTime),
+                     pounce::Space::World);
   }
   static void reflect(pounce::Reflector<Walker>&) {}
 };
@@ -63,7 +64,9 @@ struct FollowCase {
   glm::vec3 expected;  // camera position after that one frame
 };
 
-void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FollowCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FollowStep : public FollowCamera, public ::testing::WithParamInterface<FollowCase> {};
 
@@ -74,13 +77,17 @@ INSTANTIATE_TEST_SUITE_P(
         FollowCase{"XStepsAtMostAThird", {.x = true}, {5, 0, 0}, {1.0f / 3.0f, 5, -10}},
         FollowCase{"XLandsOnANearTarget", {.x = true}, {0.2f, 0, 0}, {0.2f, 5, -10}},
         FollowCase{"ZStepsTenTimesSlower", {.z = true}, {0, 0, 5}, {0, 5, -10 + 1.0f / 30.0f}},
-        FollowCase{"DiagonalClosesXTenTimesFaster", {.x = true, .z = true}, {5, 0, 5},
+        FollowCase{"DiagonalClosesXTenTimesFaster",
+                   {.x = true, .z = true},
+                   {5, 0, 5},
                    {1.0f / 3.0f, 5, -10 + 1.0f / 30.0f}},
         FollowCase{"XLeavesHeightAndDepth", {.x = true}, {5, 3, 7}, {1.0f / 3.0f, 5, -10}},
         FollowCase{"YIgnoresACatBelowOne", {.y = true}, {0, 0.5f, 0}, {0, 5, -10}},
         FollowCase{"YJumpsForACatAtOneOrAbove", {.y = true}, {0, 1.2f, 0}, {0, 6.2f, -10}},
         FollowCase{"XYZSitsOnTheCatWhateverTheAxes",
-                   {.x = true, .y = true, .z = true, .xyz = true}, {3, 2, 1}, {3, 2, 1}}),
+                   {.x = true, .y = true, .z = true, .xyz = true},
+                   {3, 2, 1},
+                   {3, 2, 1}}),
     [](const auto& info) { return info.param.name; });
 
 TEST_P(FollowStep, OneFrame) {

@@ -27,7 +27,9 @@ class Occlusion : public CameraFixture {
   static CameraObjectOcclusion& addCameraAndCat(Scene& s, bool catCollider = true) {
     Node& cat = s.createNode("Cat");
     cat.setPosition(kCat);
-    if (catCollider) cat.addComponent<pounce::CapsuleCollider>();
+    if (catCollider) {
+      cat.addComponent<pounce::CapsuleCollider>();
+    }
     Node& cam = s.createNode("Camera");
     cam.setPosition(kCamera);
     auto& x = cam.addComponent<CameraObjectOcclusion>();
@@ -39,7 +41,9 @@ class Occlusion : public CameraFixture {
     Node& wall = s.createNode(name);
     wall.setPosition({0, 1, z});
     wall.addComponent<pounce::BoxCollider>().size = {4, 4, 0.5f};
-    if (renderer) wall.addComponent<pounce::MeshRenderer>().setSharedMaterial(shared);
+    if (renderer) {
+      wall.addComponent<pounce::MeshRenderer>().setSharedMaterial(shared);
+    }
     return wall;
   }
   CameraObjectOcclusion& occlusion() { return *at("Camera").getComponent<CameraObjectOcclusion>(); }
