@@ -36,8 +36,7 @@ template <>
 struct FieldTraits<bool> {
   static std::string expected() { return "true or false"; }
   static void assign(bool& out, const nlohmann::json& d, FieldContext& ctx) {
-    if (!d.is_boolean()) { return ctx.error(expected(), describeJson(d));
-}
+    if (!d.is_boolean()) return ctx.error(expected(), describeJson(d));
     out = d.get<bool>();
   }
 };
@@ -46,8 +45,7 @@ template <class I>
 struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
   static std::string expected() { return "a whole number"; }
   static void assign(I& out, const nlohmann::json& d, FieldContext& ctx) {
-    if (!d.is_number()) { return ctx.error(expected(), describeJson(d));
-}
+    if (!d.is_number()) return ctx.error(expected(), describeJson(d));
     const double v = d.get<double>();
     if (v != std::floor(v) || v < static_cast<double>(std::numeric_limits<I>::min()) ||
         v > static_cast<double>(std::numeric_limits<I>::max())) {
@@ -63,8 +61,7 @@ template <class F>
 struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   static std::string expected() { return "a number"; }
   static void assign(F& out, const nlohmann::json& d, FieldContext& ctx) {
-    if (!d.is_number()) { return ctx.error(expected(), describeJson(d));
-}
+    if (!d.is_number()) return ctx.error(expected(), describeJson(d));
     out = static_cast<F>(d.get<double>());
   }
 };
@@ -73,8 +70,7 @@ template <>
 struct FieldTraits<std::string> {
   static std::string expected() { return "a text"; }
   static void assign(std::string& out, const nlohmann::json& d, FieldContext& ctx) {
-    if (!d.is_string()) { return ctx.error(expected(), describeJson(d));
-}
+    if (!d.is_string()) return ctx.error(expected(), describeJson(d));
     out = d.get<std::string>();
   }
 };
@@ -82,11 +78,9 @@ struct FieldTraits<std::string> {
 namespace detail {
 template <int N>
 bool readNumbers(const nlohmann::json& d, float* out) {
-  if (!d.is_array() || d.size() != N) { return false;
-}
+  if (!d.is_array() || d.size() != N) return false;
   for (int i = 0; i < N; ++i) {
-    if (!d[i].is_number()) { return false;
-}
+    if (!d[i].is_number()) return false;
     out[i] = d[i].get<float>();
   }
   return true;
@@ -98,10 +92,8 @@ struct VectorFieldTraits {
   static std::string expected() { return fmt::format("an array of {} numbers", N); }
   static void assign(V& out, const nlohmann::json& d, FieldContext& ctx) {
     float v[N];
-    if (!detail::readNumbers<N>(d, v)) { return ctx.error(expected(), describeJson(d));
-}
-    for (int i = 0; i < N; ++i) { out[i] = v[i];
-}
+    if (!detail::readNumbers<N>(d, v)) return ctx.error(expected(), describeJson(d));
+    for (int i = 0; i < N; ++i) out[i] = v[i];
   }
 };
 template <>
@@ -116,8 +108,7 @@ struct FieldTraits<glm::quat> {
   static std::string expected() { return "an array of 3 Euler angles in degrees"; }
   static void assign(glm::quat& out, const nlohmann::json& d, FieldContext& ctx) {
     float v[3];
-    if (!detail::readNumbers<3>(d, v)) { return ctx.error(expected(), describeJson(d));
-}
+    if (!detail::readNumbers<3>(d, v)) return ctx.error(expected(), describeJson(d));
     out = rotationFromEulerDegrees({v[0], v[1], v[2]});
   }
 };
@@ -126,10 +117,8 @@ template <>
 struct FieldTraits<Ref<Node>> {
   static std::string expected() { return "a node path or null"; }
   static void assign(Ref<Node>& out, const nlohmann::json& d, FieldContext& ctx) {
-    if (d.is_null()) { return out.reset();
-}
-    if (!d.is_string()) { return ctx.error(expected(), describeJson(d));
-}
+    if (d.is_null()) return out.reset();
+    if (!d.is_string()) return ctx.error(expected(), describeJson(d));
     out.reset(ctx.resolveNode(d.get<std::string>()));
   }
 };
@@ -139,16 +128,12 @@ template <class C>
 struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
   static std::string expected() { return "the path of a node with a " + std::string(C::TypeName); }
   static void assign(Ref<C>& out, const nlohmann::json& d, FieldContext& ctx) {
-    if (d.is_null()) { return out.reset();
-}
-    if (!d.is_string()) { return ctx.error(expected(), describeJson(d));
-}
+    if (d.is_null()) return out.reset();
+    if (!d.is_string()) return ctx.error(expected(), describeJson(d));
     Node* n = ctx.resolveNode(d.get<std::string>());
-    if (!n) { return;
-}
+    if (!n) return;
     C* c = n->getComponent<C>();
-    if (!c) { return ctx.error(expected(), "node " + n->path() + " without one");
-}
+    if (!c) return ctx.error(expected(), "node " + n->path() + " without one");
     out.reset(c);
   }
 };
@@ -157,8 +142,7 @@ template <class E>
 struct FieldTraits<std::vector<E>> {
   static std::string expected() { return "an array"; }
   static void assign(std::vector<E>& out, const nlohmann::json& d, FieldContext& ctx) {
-    if (!d.is_array()) { return ctx.error(expected() + " of " + FieldTraits<E>::expected(), describeJson(d));
-}
+    if (!d.is_array()) return ctx.error(expected() + " of " + FieldTraits<E>::expected(), describeJson(d));
     out.clear();
     out.resize(d.size());
     for (std::size_t i = 0; i < d.size(); ++i) {
@@ -174,10 +158,8 @@ template <class A>
 struct FieldTraits<std::shared_ptr<A>, std::enable_if_t<requires { A::AssetKind; }>> {
   static std::string expected() { return std::string("the path of ") + A::AssetKind + " in the assets folder"; }
   static void assign(std::shared_ptr<A>& out, const nlohmann::json& d, FieldContext& ctx) {
-    if (d.is_null()) { return out.reset();
-}
-    if (!d.is_string()) { return ctx.error(expected(), describeJson(d));
-}
+    if (d.is_null()) return out.reset();
+    if (!d.is_string()) return ctx.error(expected(), describeJson(d));
     out = std::static_pointer_cast<A>(ctx.loadAsset(typeid(A), d.get<std::string>()));
   }
 };
@@ -186,10 +168,8 @@ template <>
 struct FieldTraits<std::shared_ptr<const Prefab>> {
   static std::string expected() { return "the path of a template file in the assets folder"; }
   static void assign(std::shared_ptr<const Prefab>& out, const nlohmann::json& d, FieldContext& ctx) {
-    if (d.is_null()) { return out.reset();
-}
-    if (!d.is_string()) { return ctx.error(expected(), describeJson(d));
-}
+    if (d.is_null()) return out.reset();
+    if (!d.is_string()) return ctx.error(expected(), describeJson(d));
     out = ctx.loadPrefab(d.get<std::string>());
   }
 };

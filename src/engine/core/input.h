@@ -29,14 +29,12 @@ class Input {
   }
   void press(glm::vec2 at) noexcept {
     position_ = at;
-    if (!held_) { down_ = true;
-}
+    if (!held_) down_ = true;
     held_ = true;
   }
   void moveTo(glm::vec2 at) noexcept { position_ = at; }
   void release() noexcept {
-    if (held_) { up_ = true;
-}
+    if (held_) up_ = true;
     held_ = false;
   }
   void setStick(glm::vec2 axes) noexcept { stick_ = axes; }

@@ -94,8 +94,7 @@ class Node : public Tracked {
   template <class T>
   [[nodiscard]] T* getComponent() const {
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) { return t;
-}
+      if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
     }
     return nullptr;
   }
@@ -103,34 +102,27 @@ class Node : public Tracked {
   template <class T>
   [[nodiscard]] T* getComponentInParent() const {
     for (const Node* n = this; n; n = n->parent_) {
-      if (T* t = n->getComponent<T>()) { return t;
-}
+      if (T* t = n->getComponent<T>()) return t;
     }
     return nullptr;
   }
   /// This node, then its descendants depth first; inactive ones only if asked.
   template <class T>
   [[nodiscard]] T* getComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy()) { return nullptr;
-}
-    if (T* t = getComponent<T>()) { return t;
-}
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (T* t = getComponent<T>()) return t;
     for (const auto& c : children_) {
-      if (T* t = c->getComponentInChildren<T>(includeInactive)) { return t;
-}
+      if (T* t = c->getComponentInChildren<T>(includeInactive)) return t;
     }
     return nullptr;
   }
   template <class T>
   void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy()) { return;
-}
+    if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) { out.push_back(t);
-}
+      if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
     }
-    for (const auto& c : children_) { c->getComponentsInChildren<T>(out, includeInactive);
-}
+    for (const auto& c : children_) c->getComponentsInChildren<T>(out, includeInactive);
   }
 
   /// Destroys the node with everything under it at the end of the frame (or after `delay` s).

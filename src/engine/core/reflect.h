@@ -62,8 +62,7 @@ template <>
 struct ArgTraits<bool> {
   static constexpr const char* kind = "bool";
   static std::optional<bool> from(const Value& v) {
-    if (auto* b = std::get_if<bool>(&v)) { return *b;
-}
+    if (auto* b = std::get_if<bool>(&v)) return *b;
     return std::nullopt;
   }
 };
@@ -72,8 +71,7 @@ template <class N>
 struct ArgTraits<N> {
   static constexpr const char* kind = "number";
   static std::optional<N> from(const Value& v) {
-    if (auto* d = std::get_if<double>(&v)) { return static_cast<N>(*d);
-}
+    if (auto* d = std::get_if<double>(&v)) return static_cast<N>(*d);
     return std::nullopt;
   }
 };
@@ -81,8 +79,7 @@ template <>
 struct ArgTraits<std::string> {
   static constexpr const char* kind = "text";
   static std::optional<std::string> from(const Value& v) {
-    if (auto* s = std::get_if<std::string>(&v)) { return *s;
-}
+    if (auto* s = std::get_if<std::string>(&v)) return *s;
     return std::nullopt;
   }
 };
@@ -133,8 +130,7 @@ class Reflector {
     MethodInfo m;
     m.name = name;
     m.call = [fn, n = std::string(name)](Component& c, const Value& v) -> std::string {
-      if (v.index() != 0) { return detail::wrongArgument(T::TypeName, n, "no argument", v);
-}
+      if (v.index() != 0) return detail::wrongArgument(T::TypeName, n, "no argument", v);
       if constexpr (std::is_void_v<R>) {
         (static_cast<T&>(c).*fn)();
       } else {
@@ -155,8 +151,7 @@ class Reflector {
     m.argKind = detail::ArgTraits<Arg>::kind;
     m.call = [fn, n = std::string(name)](Component& c, const Value& v) -> std::string {
       auto arg = detail::ArgTraits<Arg>::from(v);
-      if (!arg) { return detail::wrongArgument(T::TypeName, n, detail::ArgTraits<Arg>::kind, v);
-}
+      if (!arg) return detail::wrongArgument(T::TypeName, n, detail::ArgTraits<Arg>::kind, v);
       if constexpr (std::is_void_v<R>) {
         (static_cast<T&>(c).*fn)(*arg);
       } else {
@@ -226,8 +221,7 @@ template <class T>
 struct FieldTraits<T> {
   static std::string expected() { return "an object (" + std::string(T::TypeName) + ")"; }
   static void assign(T& out, const nlohmann::json& data, FieldContext& ctx) {
-    if (!data.is_object()) { return ctx.error(expected(), describeJson(data));
-}
+    if (!data.is_object()) return ctx.error(expected(), describeJson(data));
     const TypeInfo& info = typeInfoOf<T>();
     for (auto it = data.begin(); it != data.end(); ++it) {
       const FieldInfo* f = info.field(it.key());

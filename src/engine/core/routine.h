@@ -62,8 +62,7 @@ class [[nodiscard]] Routine {
 
  private:
   void reset() noexcept {
-    if (handle_) { handle_.destroy();
-}
+    if (handle_) handle_.destroy();
     handle_ = {};
   }
   Handle handle_;

@@ -32,8 +32,7 @@ class Scene {
   template <class T>
   [[nodiscard]] T* findComponent() const {
     for (Component* c : components_) {
-      if (auto* t = dynamic_cast<T*>(c); t && c->alive() && c->isActiveAndEnabled()) { return t;
-}
+      if (auto* t = dynamic_cast<T*>(c); t && c->alive() && c->isActiveAndEnabled()) return t;
     }
     return nullptr;
   }
