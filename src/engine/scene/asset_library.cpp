@@ -3,6 +3,7 @@
 #include "engine/scene/template_cache.h"
 
 #include <cxxabi.h>
+#include <fmt/format.h>
 
 #include <cstdlib>
 #include <system_error>
@@ -22,7 +23,7 @@ bool isInside(const fs::path& file, const fs::path& folder) {
   return true;
 }
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string inQuotes(std::string_view text) { return fmt::format("\"{}\"", text); }
 
 }  // namespace
 
@@ -46,6 +47,7 @@ std::optional<fs::path> AssetLibrary::resolve(std::string_view path, std::string
     error = "an empty text";
     return std::nullopt;
   }
+  if (auto it = resolved_.find(std::string(path)); it != resolved_.end()) return it->second;
   const fs::path relative(path);
   if (relative.is_absolute() || relative.has_root_directory()) {
     error = inQuotes(path) + " (an absolute path: asset paths are relative to the assets folder)";
@@ -73,6 +75,7 @@ std::optional<fs::path> AssetLibrary::resolve(std::string_view path, std::string
     error = inQuotes(path) + " (a folder, not a file)";
     return std::nullopt;
   }
+  resolved_.emplace(path, canonical);
   return canonical;
 }
 
@@ -110,6 +113,7 @@ std::string AssetLibrary::kindName(std::type_index type) const {
 }
 
 void AssetLibrary::clear() {
+  resolved_.clear();
   loaded_.clear();
   templates_->clear();
 }

@@ -41,7 +41,8 @@ class AssetLibrary {
   }
 
   /// The canonical file that `path` (relative to the assets folder) names; nullopt, with `error`
-  /// saying what was found instead, for a path that leaves the folder or names no file.
+  /// saying what was found instead, for a path that leaves the folder or names no file. A path
+  /// found once is remembered until `clear`.
   [[nodiscard]] std::optional<std::filesystem::path> resolve(std::string_view path, std::string& error) const;
   /// How reports name the file at `path`: the assets folder as given, joined with the path.
   [[nodiscard]] std::string displayName(std::string_view path) const;
@@ -69,6 +70,7 @@ class AssetLibrary {
 
   std::filesystem::path root_;
   std::filesystem::path canonicalRoot_;
+  mutable std::unordered_map<std::string, std::filesystem::path> resolved_;  // paths as written, found
   std::unordered_map<std::type_index, Loader> loaders_;
   std::map<std::pair<std::type_index, std::filesystem::path>, std::shared_ptr<void>> loaded_;
   std::unique_ptr<TemplateCache> templates_;

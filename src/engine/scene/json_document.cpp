@@ -117,13 +117,13 @@ class Parser {
     if (c == '\n' || c == '\r') return "the end of the line";
     if (c < 0x20 || c == 0x7F) return fmt::format("control character 0x{:02X}", c);
     if (c < 0x80) return fmt::format("'{}'", static_cast<char>(c));
-    if (const int len = utf8Length()) return "'" + std::string(text_.substr(pos_, len)) + "'";
+    if (const int len = utf8Length()) return fmt::format("'{}'", text_.substr(pos_, len));
     return fmt::format("byte 0x{:02X} (not UTF-8 text)", c);
   }
 
   bool value(nlohmann::json& out, int depth, bool recordPlace) {
     skipSpace();
-    if (recordPlace) places_[pointer_] = here();
+    if (recordPlace) places_.insert_or_assign(pointer_, here());
     if (atEnd()) return fail(kValue);
     switch (peek()) {
       case '{': return object(out, depth);
@@ -173,14 +173,16 @@ class Parser {
       if (!string(key)) return false;
       const std::size_t mark = pointer_.size();
       appendPointer(pointer_, key);
-      if (out.contains(key)) duplicates.push_back({pointer_, keyAt, key});
-      places_[pointer_] = keyAt;
+      places_.insert_or_assign(pointer_, keyAt);
       skipSpace();
       if (!next(':')) return fail("':' after the key");
       advance();
-      nlohmann::json member;
-      if (!value(member, depth + 1, false)) return false;
-      out[key] = std::move(member);
+      auto [member, fresh] = out.get_ref<nlohmann::json::object_t&>().try_emplace(key);
+      if (!fresh) {
+        duplicates.push_back({pointer_, keyAt, key});
+        member->second = nullptr;
+      }
+      if (!value(member->second, depth + 1, false)) return false;
       pointer_.resize(mark);
       skipSpace();
       if (next(',')) {
@@ -207,9 +209,9 @@ class Parser {
     for (std::size_t i = 0;; ++i) {
       const std::size_t mark = pointer_.size();
       appendPointer(pointer_, std::to_string(i));
-      nlohmann::json element;
-      if (!value(element, depth + 1, true)) return false;
-      out.push_back(std::move(element));
+      auto& elements = out.get_ref<nlohmann::json::array_t&>();
+      elements.emplace_back();
+      if (!value(elements.back(), depth + 1, true)) return false;
       pointer_.resize(mark);
       skipSpace();
       if (next(',')) {

@@ -2,13 +2,15 @@
 
 #include "engine/core/node.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace pounce {
 
 Node* resolveNodePath(std::string_view path, Node* from, const Node* frame, const std::vector<Node*>& top,
                       std::string& why) {
-  const std::string written = "\"" + std::string(path) + "\"";
+  const std::string written = fmt::format("\"{}\"", path);
   auto fail = [&](const std::string& reason) -> Node* {
     why = written + " (" + reason + ")";
     return nullptr;

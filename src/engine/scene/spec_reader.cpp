@@ -5,8 +5,9 @@
 #include "engine/scene/asset_library.h"
 #include "engine/scene/template_cache.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
-#include <array>
 
 namespace pounce {
 
@@ -26,7 +27,7 @@ SpecSource child(const SpecSource& at, std::string_view segment) {
   return s;
 }
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string inQuotes(std::string_view text) { return fmt::format("\"{}\"", text); }
 
 // The node properties both nodes and overrides may set (besides the name).
 std::optional<SpecValue>* property(NodeSpec& node, std::string_view key) {
