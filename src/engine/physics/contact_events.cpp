@@ -4,7 +4,6 @@
 #include "engine/physics/world_state.h"
 
 #include <algorithm>
-#include <map>
 
 namespace pounce::physics_detail {
 
@@ -29,7 +28,11 @@ bool isCollisionPair(const ColliderProxy& a, const ColliderProxy& b) {
 
 std::vector<ContactEvent> ContactTracker::update(btDispatcher& dispatcher, const LiveColliders& live) {
   // The closest point of every pair that has contact points, keyed by serials.
-  std::map<Key, Closest> closest;
+  struct Entry {
+    Key key;
+    Closest closest;
+  };
+  std::vector<Entry> entries;
   const int manifolds = dispatcher.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -39,24 +42,27 @@ std::vector<ContactEvent> ContactTracker::update(btDispatcher& dispatcher, const
       ColliderProxy* p1 = colliderAt(manifold->getBody1(), pt.m_index1);
       if (!p0 || !p1 || p0 == p1) continue;
       const bool firstIs0 = p0->serial < p1->serial;
-      const Key key = firstIs0 ? Key{p0->serial, p1->serial} : Key{p1->serial, p0->serial};
-      const float d = pt.getDistance();
-      auto [it, fresh] = closest.try_emplace(key);
-      if (!fresh && it->second.distance <= d) continue;
       // Bullet's normal points from body 1 toward body 0.
       const glm::vec3 n = toGlm(pt.m_normalWorldOnB);
-      it->second.distance = d;
-      it->second.point = (toGlm(pt.getPositionWorldOnA()) + toGlm(pt.getPositionWorldOnB())) * 0.5f;
-      it->second.normalTowardA = firstIs0 ? n : -n;
+      entries.push_back({firstIs0 ? Key{p0->serial, p1->serial} : Key{p1->serial, p0->serial},
+                         {pt.getDistance(), (toGlm(pt.getPositionWorldOnA()) + toGlm(pt.getPositionWorldOnB())) * 0.5f,
+                          firstIs0 ? n : -n}});
     }
   }
+  // Pair by pair, the closest point first.
+  std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
+    return x.key != y.key ? x.key < y.key : x.closest.distance < y.closest.distance;
+  });
 
-  std::set<Key> now;
+  std::vector<Key> now;
   std::vector<ContactEvent> events;
-  for (const auto& [key, c] : closest) {
-    const bool was = touching_.contains(key);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0 && entries[i].key == entries[i - 1].key) continue;
+    const Key& key = entries[i].key;
+    const Closest& c = entries[i].closest;
+    const bool was = std::binary_search(touching_.begin(), touching_.end(), key);
     if (c.distance > (was ? kStayDistance : kEnterDistance)) continue;
-    now.insert(key);
+    now.push_back(key);
     if (was) continue;
     const ColliderProxy& a = *live.at(key.first);
     const ColliderProxy& b = *live.at(key.second);
@@ -67,7 +73,7 @@ std::vector<ContactEvent> ContactTracker::update(btDispatcher& dispatcher, const
     }
   }
   for (const Key& key : touching_) {
-    if (now.contains(key)) continue;
+    if (std::binary_search(now.begin(), now.end(), key)) continue;
     auto a = live.find(key.first);
     auto b = live.find(key.second);
     if (a == live.end() || b == live.end()) continue;  // left the world: no event
@@ -76,7 +82,7 @@ std::vector<ContactEvent> ContactTracker::update(btDispatcher& dispatcher, const
     }
   }
   touching_ = std::move(now);
-  std::stable_sort(events.begin(), events.end(), [](const ContactEvent& x, const ContactEvent& y) {
+  std::sort(events.begin(), events.end(), [](const ContactEvent& x, const ContactEvent& y) {
     if (x.kind != y.kind) return x.kind < y.kind;
     return x.a != y.a ? x.a < y.a : x.b < y.b;
   });

@@ -6,7 +6,6 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
-#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -41,7 +40,8 @@ class ContactTracker {
   void clear() noexcept { touching_.clear(); }
 
  private:
-  std::set<std::pair<std::uint64_t, std::uint64_t>> touching_;
+  using Key = std::pair<std::uint64_t, std::uint64_t>;
+  std::vector<Key> touching_;  ///< sorted
 };
 
 /// Calls the handlers of both sides, in order. Each event is re-checked against `live` just

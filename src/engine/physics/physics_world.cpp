@@ -145,6 +145,7 @@ void PhysicsWorld::fixedStep(Scene& /*scene*/, double dt) {
 
   // Contacts from where everything is now, then the events, with Bullet at rest.
   s.world.performDiscreteCollisionDetection();
+  s.sleepWoken();
   const std::vector<ContactEvent> events = s.contacts.update(s.dispatcher, s.bySerial);
   deliver(events, s.bySerial);
 }

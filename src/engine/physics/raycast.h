@@ -6,6 +6,8 @@
 // hit: they are not in the physics world at all.
 #pragma once
 
+#include "engine/math/ray.h"
+
 #include <glm/vec3.hpp>
 
 #include <limits>
@@ -15,11 +17,6 @@ namespace pounce {
 class Collider;
 class Node;
 
-/// A half line: where it starts and where it points (need not be unit length).
-struct Ray {
-  glm::vec3 origin{0.0f};
-  glm::vec3 direction{0.0f, 0.0f, 1.0f};
-};
 
 /// Whether a query also reports trigger volumes.
 enum class QueryTriggers { Ignore, Include };

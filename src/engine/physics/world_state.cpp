@@ -139,12 +139,31 @@ void PhysicsWorld::State::attach(ColliderProxy& p) {
     filterGroup = btBroadphaseProxy::SensorTrigger;
   }
   o.setCollisionFlags(flags);
-  // Static solids sleep so that Bullet never re-boxes them on its own; everything else stays
-  // awake so its contacts are always worked out.
-  o.forceActivationState(p.tag.moving || p.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   o.setWorldTransform(colliderPose(p));
   if (p.body) p.body->riders.push_back(&p);
   world.addCollisionObject(&o, filterGroup, btBroadphaseProxy::AllFilter);
+  if (p.tag.moving) {
+    o.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    wake(p);
+  }
+}
+
+// Bullet works out a pair's contacts only while one of the two is awake. Static objects
+// sleep (and are never re-boxed by Bullet) except in the step after they arrive or move.
+void PhysicsWorld::State::wake(ColliderProxy& p) {
+  p.object->forceActivationState(ACTIVE_TAG);
+  woken.push_back(p.serial);
+}
+
+void PhysicsWorld::State::sleepWoken() {
+  for (std::uint64_t serial : woken) {
+    auto it = bySerial.find(serial);
+    if (it != bySerial.end() && it->second->object && !it->second->tag.moving) {
+      it->second->object->forceActivationState(ISLAND_SLEEPING);
+    }
+  }
+  woken.clear();
 }
 
 void PhysicsWorld::State::detach(ColliderProxy& p) {
@@ -165,6 +184,7 @@ void PhysicsWorld::State::placeObject(ColliderProxy& p) {
   if (p.object) {
     p.object->setWorldTransform(colliderPose(p));
     world.updateSingleAabb(p.object.get());
+    if (!p.tag.moving) wake(p);
   } else if (p.body) {
     const btTransform local = nodePose(p.body->rigidbody->node()).inverse() * colliderPose(p);
     p.body->compound.updateChildTransform(p.child, local, true);

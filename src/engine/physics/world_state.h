@@ -103,6 +103,9 @@ struct PhysicsWorld::State {
   /// Entered the world since the last sync: code that adds a collider usually sets its
   /// size next, so queries sync these first.
   std::vector<std::uint64_t> fresh;
+  /// Static objects woken because they entered the world or moved; they sleep again after
+  /// the next contact pass, so Bullet skips pairs of static objects that stay put.
+  std::vector<std::uint64_t> woken;
 
   /// Puts a collider into the world: as a child of its body's compound or as its own object.
   void attach(physics_detail::ColliderProxy& p);
@@ -117,6 +120,8 @@ struct PhysicsWorld::State {
   void syncBody(physics_detail::BodyProxy& b);
   void syncFresh();
   void placeObject(physics_detail::ColliderProxy& p);
+  void wake(physics_detail::ColliderProxy& p);
+  void sleepWoken();
   [[nodiscard]] physics_detail::BodyProxy* bodyFor(const Node& node) const;
 };
 
