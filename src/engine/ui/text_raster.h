@@ -9,7 +9,6 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
