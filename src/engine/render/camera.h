@@ -11,6 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
+#include "engine/math/ray.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -21,12 +22,6 @@ namespace pounce {
 
 class Scene;
 
-/// A half-line from `origin` along the unit vector `direction`.
-struct Ray {
-  glm::vec3 origin{0.0f};
-  glm::vec3 direction{0.0f, 0.0f, 1.0f};
-  [[nodiscard]] glm::vec3 at(float distance) const noexcept { return origin + direction * distance; }
-};
 
 class Camera : public Component {
   POUNCE_COMPONENT(Camera)
