@@ -211,7 +211,7 @@ void UiSystem::routePointer() {
 std::string UiSystem::press(Scene& scene, std::string_view path) {
   Node* n = scene.find(path);
   if (!n) {
-    return fmt::format("ui: [{}] no such node; the press is ignored", path);
+    return fmt::format("ui: [{}] no such node", path);
   }
   Selectable* s = nullptr;
   for (const auto& c : n->components()) {
@@ -222,20 +222,17 @@ std::string UiSystem::press(Scene& scene, std::string_view path) {
     }
   }
   if (!s) {
-    return fmt::format(
-        "ui: [{}] has no Button or Toggle to press (it has {}); the press is ignored", n->path(),
-        componentList(*n));
+    return fmt::format("ui: [{}] has no Button or Toggle to press (it has {})", n->path(),
+                       componentList(*n));
   }
   if (!n->activeInHierarchy()) {
-    return fmt::format("ui: [{}] is hidden; the press is ignored", n->path());
+    return fmt::format("ui: [{}] is hidden", n->path());
   }
   if (!s->enabled()) {
-    return fmt::format("ui: [{}] its {} is switched off; the press is ignored", n->path(),
-                       s->typeName());
+    return fmt::format("ui: [{}] its {} is switched off", n->path(), s->typeName());
   }
   if (!s->interactable) {
-    return fmt::format("ui: [{}] its {} is not interactable; the press is ignored", n->path(),
-                       s->typeName());
+    return fmt::format("ui: [{}] its {} is not interactable", n->path(), s->typeName());
   }
   s->press();
   return {};

@@ -59,8 +59,9 @@ class UiSystem : public System {
   [[nodiscard]] const Screen& screen() const;
 
   /// Clicks the Button (or flips the Toggle) on the node at `path`, as a scripted press.
-  /// Returns an empty text when it clicked, else why not: no such node, no button there, the
-  /// node hidden, the control switched off or not interactable.
+  /// Returns an empty text when it clicked, else why not ("ui: [path] is hidden"): no such node,
+  /// no button there, the node hidden, the control switched off or not interactable. Nothing
+  /// is logged here; the caller says what happens next.
   std::string press(Scene& scene, std::string_view path);
   /// The top-most raycast target under a screen point, or nullptr.
   [[nodiscard]] Node* hitTest(glm::vec2 screen) const;

@@ -181,20 +181,17 @@ TEST_F(RoutingTest, PressSaysWhyItDidNotClick) {
   Button& b = button("Start", {540, 960}, {hit()});
   box("Panel", *root, {540, 300}, {200, 200});
   start();
-  EXPECT_EQ(ui.press(*scene, "/UI/Nope"), "ui: [/UI/Nope] no such node; the press is ignored");
+  EXPECT_EQ(ui.press(*scene, "/UI/Nope"), "ui: [/UI/Nope] no such node");
   EXPECT_EQ(ui.press(*scene, "/UI/Panel"),
-            "ui: [/UI/Panel] has no Button or Toggle to press (it has RectTransform, Image); the "
-            "press is ignored");
+            "ui: [/UI/Panel] has no Button or Toggle to press (it has RectTransform, Image)");
   b.interactable = false;
-  EXPECT_EQ(ui.press(*scene, "/UI/Start"),
-            "ui: [/UI/Start] its Button is not interactable; the press is ignored");
+  EXPECT_EQ(ui.press(*scene, "/UI/Start"), "ui: [/UI/Start] its Button is not interactable");
   b.interactable = true;
   b.setEnabled(false);
-  EXPECT_EQ(ui.press(*scene, "/UI/Start"),
-            "ui: [/UI/Start] its Button is switched off; the press is ignored");
+  EXPECT_EQ(ui.press(*scene, "/UI/Start"), "ui: [/UI/Start] its Button is switched off");
   b.setEnabled(true);
   root->setActive(false);
-  EXPECT_EQ(ui.press(*scene, "/UI/Start"), "ui: [/UI/Start] is hidden; the press is ignored");
+  EXPECT_EQ(ui.press(*scene, "/UI/Start"), "ui: [/UI/Start] is hidden");
   EXPECT_TRUE(recorder->calls.empty());
 }
 
