@@ -1,6 +1,6 @@
 // The cost of a physics step and of ray casts as the number of static colliders grows:
-// N crates on a floor in a square grid, 50 trigger volumes among them and one character
-// walking a circle through them (collide-and-slide every step).
+// N crates on a floor in a square grid, a ring of 50 trigger volumes among them and one
+// character walking a circle that crosses the ring (collide-and-slide every step).
 //
 //   bench_physics --benchmark_counters_tabular=true
 #include "engine/core/node.h"
@@ -45,9 +45,9 @@ struct World {
     for (int i = 0; i < kTriggers; ++i) {
       Node& zone = scene->createNode("Zone");
       const float a = i * 6.2831853f / kTriggers;
-      zone.setPosition({side / 2 + 6 * std::cos(a), 1, side / 2 + 6 * std::sin(a)});
+      zone.setPosition({side / 2 + 8 * std::cos(a), 1, side / 2 + 8 * std::sin(a)});
       auto& box = zone.addComponent<BoxCollider>();
-      box.size = {1.5f, 2, 1.5f};
+      box.size = {1, 2, 1};
       box.isTrigger = true;
     }
     Node& catNode = scene->createNode("Cat");
@@ -61,7 +61,7 @@ struct World {
   void step() {
     const float dt = 0.02f;
     const float a = frame++ * 0.02f;
-    cat->Move({-3 * std::sin(a) * dt, 0, 3 * std::cos(a) * dt});
+    cat->Move({-4 * std::sin(a) * dt, 0, 4 * std::cos(a) * dt});  // a circle of radius 4
     if (cat->isGrounded() && vy < 0) vy = 0;
     vy -= 9.81f * dt;
     cat->Move({0, vy * dt, 0});

@@ -36,17 +36,23 @@ std::vector<ContactEvent> ContactTracker::update(btDispatcher& dispatcher, const
   const int manifolds = dispatcher.getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+    // A manifold's points nearly always belong to one pair: keep only the closest in a row.
     for (int i = 0; i < manifold->getNumContacts(); ++i) {
       const btManifoldPoint& pt = manifold->getContactPoint(i);
       ColliderProxy* p0 = colliderAt(manifold->getBody0(), pt.m_index0);
       ColliderProxy* p1 = colliderAt(manifold->getBody1(), pt.m_index1);
       if (!p0 || !p1 || p0 == p1) continue;
       const bool firstIs0 = p0->serial < p1->serial;
+      const Key key = firstIs0 ? Key{p0->serial, p1->serial} : Key{p1->serial, p0->serial};
+      const float d = pt.getDistance();
+      if (!entries.empty() && entries.back().key == key) {
+        if (entries.back().closest.distance <= d) continue;
+        entries.pop_back();
+      }
       // Bullet's normal points from body 1 toward body 0.
       const glm::vec3 n = toGlm(pt.m_normalWorldOnB);
-      entries.push_back({firstIs0 ? Key{p0->serial, p1->serial} : Key{p1->serial, p0->serial},
-                         {pt.getDistance(), (toGlm(pt.getPositionWorldOnA()) + toGlm(pt.getPositionWorldOnB())) * 0.5f,
-                          firstIs0 ? n : -n}});
+      entries.push_back({key, {d, (toGlm(pt.getPositionWorldOnA()) + toGlm(pt.getPositionWorldOnB())) * 0.5f,
+                               firstIs0 ? n : -n}});
     }
   }
   // Pair by pair, the closest point first.

@@ -4,6 +4,8 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/world_state.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -154,7 +156,10 @@ namespace {
 
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   RayCallback(const btVector3& from, const btVector3& to, QueryTriggers t)
-      : ClosestRayResultCallback(from, to), triggers(t) {}
+      : ClosestRayResultCallback(from, to), triggers(t) {
+    // The default ray-versus-convex test is off by about 1e-5 of the ray's length.
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const ObjectTag* tag = tagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
