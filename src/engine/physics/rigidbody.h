@@ -50,7 +50,7 @@ class Rigidbody : public Component {
   bool useGravity = true;
   RigidbodyConstraints constraints;
 
-  /// World velocity in units per second (zero while not in the world or kinematic).
+  /// World velocity in units per second; a kinematic body's is that of its last move.
   [[nodiscard]] glm::vec3 velocity() const;
   /// Frozen axes stay at zero. Kept and applied when the body enters the world.
   void setVelocity(const glm::vec3& v);

@@ -41,6 +41,9 @@ TEST(Raycast, ReachesTheNearestSolidPastTriggersSwitchedOffAndInactiveColliders)
   EXPECT_FALSE(f.world.raycast({0, 0, 0}, {0, 0, 1}, 5.0f)) << "the wall is 5.5 away";
   EXPECT_FALSE(f.world.raycast({0, 0, 0}, {0, 0, 0})) << "no direction";
   EXPECT_FALSE(f.world.raycast({0, 0, 0}, {0, 0, -1}));
+  auto fromInside = f.world.raycast({0, 0, 6}, {0, 0, 1});
+  ASSERT_TRUE(fromInside);
+  EXPECT_EQ(fromInside->node->name(), "Behind") << "a ray starting inside the wall does not report it";
 
   off.setEnabled(true);
   auto again = f.world.raycast({0, 0, 0}, {0, 0, 1});
