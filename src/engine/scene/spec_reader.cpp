@@ -263,7 +263,9 @@ void SpecReader::overrideComponents(NodeSpec& node, const nlohmann::json& data, 
   if (!data.is_object()) {
     return problem(at, "an object from component types to field values", describeJson(data));
   }
-  for (const auto& [type, fields] : data.items()) {
+  for (const auto& item : data.items()) {
+    const std::string& type = item.key();
+    const nlohmann::json& fields = item.value();
     const SpecSource where = child(at, type);
     auto c = std::find_if(node.components.begin(), node.components.end(),
                           [&type](const ComponentSpec& s) { return s.type == type; });
@@ -278,8 +280,9 @@ void SpecReader::overrideComponents(NodeSpec& node, const nlohmann::json& data, 
       problem(where, "an object of field values", describeJson(fields));
       continue;
     }
-    for (const auto& [key, value] : fields.items()) {
-      SpecValue v{&value, child(where, key), frame};
+    for (const auto& field : fields.items()) {
+      const std::string& key = field.key();
+      SpecValue v{&field.value(), child(where, key), frame};
       if (key == "enabled") {
         c->enabled = std::move(v);
         continue;
