@@ -17,8 +17,8 @@ bool contextLive() noexcept { return live; }
 
 unsigned contextGeneration() noexcept { return generation; }
 
-void releaseTexture(unsigned name) noexcept {
-  if (live && name != 0) glDeleteTextures(1, &name);
+void releaseTexture(unsigned name, unsigned made) noexcept {
+  if (live && name != 0 && made == generation) glDeleteTextures(1, &name);
 }
 
 }  // namespace pounce::gl

@@ -10,7 +10,7 @@ void setContextLive(bool live) noexcept;
 /// Grows each time a new context goes live; GPU names from an older context are stale.
 [[nodiscard]] unsigned contextGeneration() noexcept;
 
-/// Frees a texture name if the context that made it is still live; otherwise nothing.
-void releaseTexture(unsigned name) noexcept;
+/// Frees a texture name made in context `generation` if that context is still live.
+void releaseTexture(unsigned name, unsigned generation) noexcept;
 
 }  // namespace pounce::gl

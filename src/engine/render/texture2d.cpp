@@ -19,7 +19,19 @@ std::shared_ptr<Texture2D> Texture2D::fromRgba(int width, int height, std::vecto
   return t;
 }
 
-Texture2D::~Texture2D() { gl::releaseTexture(gpuName_); }
+Texture2D::~Texture2D() { gl::releaseTexture(gpuName(), gpuContext_); }
+
+unsigned Texture2D::gpuName() const noexcept {
+  return gpuContext_ == gl::contextGeneration() ? gpuName_ : 0u;
+}
+
+bool Texture2D::gpuStale() const noexcept { return gpuName() == 0 || gpuVersion_ != version_; }
+
+void Texture2D::setGpu(unsigned name) const noexcept {
+  gpuName_ = name;
+  gpuVersion_ = version_;
+  gpuContext_ = gl::contextGeneration();
+}
 
 bool Texture2D::replace(int width, int height, std::vector<std::uint8_t> pixels) {
   if (!sizeFits(width, height, pixels)) return false;

@@ -28,12 +28,11 @@ class Texture2D {
   [[nodiscard]] std::uint64_t version() const noexcept { return version_; }
 
   /// The renderer's GPU copy: 0 until first drawn. Only the renderer uses these.
-  [[nodiscard]] unsigned gpuName() const noexcept { return gpuName_; }
-  [[nodiscard]] std::uint64_t gpuVersion() const noexcept { return gpuVersion_; }
-  void setGpu(unsigned name, std::uint64_t version) const noexcept {
-    gpuName_ = name;
-    gpuVersion_ = version;
-  }
+  /// The GPU copy's name, or 0 when there is none in the current GL context.
+  [[nodiscard]] unsigned gpuName() const noexcept;
+  /// Whether the GPU copy is missing or older than the pixels.
+  [[nodiscard]] bool gpuStale() const noexcept;
+  void setGpu(unsigned name) const noexcept;
 
  private:
   Texture2D() = default;
@@ -43,6 +42,7 @@ class Texture2D {
   std::uint64_t version_ = 1;
   mutable unsigned gpuName_ = 0;
   mutable std::uint64_t gpuVersion_ = 0;
+  mutable unsigned gpuContext_ = 0;  // the GL context generation the name belongs to
 };
 
 }  // namespace pounce

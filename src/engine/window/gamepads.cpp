@@ -24,6 +24,8 @@ Uint16 strength(float v) { return Uint16(std::clamp(v, 0.0f, 1.0f) * 65535.0f); 
 }  // namespace
 
 Gamepads::Gamepads() {
+  // Offscreen runs never have the focus; a window without it is paused anyway.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   available_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!available_) {
     log::warning(fmt::format("input: gamepads unavailable ({}); playing without them", SDL_GetError()));

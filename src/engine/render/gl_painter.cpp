@@ -1,0 +1,165 @@
+#include "engine/render/gl_painter.h"
+
+#include "engine/render/gl_context.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace pounce {
+
+GlPainter::GlPainter(std::unique_ptr<ShaderProgram> program) : program_(std::move(program)) {
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const GLsizei stride = sizeof(Vertex);
+  auto attribute = [&](GLuint index, GLint count, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+  };
+  attribute(0, 2, offsetof(Vertex, x));
+  attribute(1, 2, offsetof(Vertex, u));
+  attribute(2, 4, offsetof(Vertex, r));
+  attribute(3, 2, offsetof(Vertex, lx));
+  attribute(4, 3, offsetof(Vertex, hw));
+  glBindVertexArray(0);
+
+  // Untextured shapes sample a single white pixel, so one shader draws everything.
+  const unsigned char white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+GlPainter::~GlPainter() {
+  if (!gl::contextLive()) return;
+  glDeleteTextures(1, &white_);
+  glDeleteBuffers(1, &vbo_);
+  glDeleteVertexArrays(1, &vao_);
+}
+
+void GlPainter::begin(glm::vec2 screen) {
+  screen_ = glm::max(screen, glm::vec2(1.0f));
+  clips_.clear();
+  vertices_.clear();
+  batches_ = 0;
+  texture_ = white_;
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_SCISSOR_TEST);
+  program_->use();
+  program_->set("uScreen", screen_);
+  program_->set("uTexture", 0);
+}
+
+void GlPainter::end() {
+  flush();
+  clips_.clear();
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+}
+
+void GlPainter::fillRect(const PixelRect& rect, const glm::vec4& colour) {
+  quad(rect, PixelRect{{0, 0}, {1, 1}}, colour, 0.0f, white_);
+}
+
+void GlPainter::fillRoundedRect(const PixelRect& rect, float radius, const glm::vec4& colour) {
+  quad(rect, PixelRect{{0, 0}, {1, 1}}, colour, radius, white_);
+}
+
+void GlPainter::drawTexture(const PixelRect& rect, const Texture2D& texture, const glm::vec4& tint) {
+  drawTextureRegion(rect, texture, PixelRect{{0, 0}, {1, 1}}, tint);
+}
+
+void GlPainter::drawTextureRegion(const PixelRect& rect, const Texture2D& texture, const PixelRect& uv,
+                                  const glm::vec4& tint) {
+  quad(rect, uv, tint, 0.0f, upload(texture));
+}
+
+unsigned GlPainter::upload(const Texture2D& texture) {
+  if (!texture.gpuStale()) return texture.gpuName();
+  flush();  // the batch may be drawing the old image of this texture
+  unsigned name = texture.gpuName();
+  if (name == 0) glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texture.pixels().data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  texture.setGpu(name);
+  return name;
+}
+
+void GlPainter::quad(const PixelRect& rect, const PixelRect& uv, const glm::vec4& c, float radius, unsigned texture) {
+  if (rect.empty() || c.a <= 0.0f) return;
+  if (texture != texture_) {
+    flush();
+    texture_ = texture;
+  }
+  const glm::vec2 half = rect.size() * 0.5f;
+  const float r = std::clamp(radius, 0.0f, std::min(half.x, half.y));
+  // Corners: lower-left, lower-right, upper-right, upper-left. The image's top row (v = uv.min.y)
+  // goes to the top edge.
+  const glm::vec2 p[4] = {rect.min, {rect.max.x, rect.min.y}, rect.max, {rect.min.x, rect.max.y}};
+  const glm::vec2 t[4] = {{uv.min.x, uv.max.y}, {uv.max.x, uv.max.y}, {uv.max.x, uv.min.y}, {uv.min.x, uv.min.y}};
+  Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec2 local = p[i] - (rect.min + half);
+    v[i] = Vertex{p[i].x, p[i].y, t[i].x, t[i].y, c.r, c.g, c.b, c.a, local.x, local.y, half.x, half.y, r};
+  }
+  vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+}
+
+void GlPainter::flush() {
+  if (vertices_.empty()) return;
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+  vertices_.clear();
+  ++batches_;
+}
+
+void GlPainter::pushClip(const PixelRect& rect) {
+  flush();
+  clips_.push_back(rect.intersect(clip()));
+  applyClip();
+}
+
+void GlPainter::popClip() {
+  if (clips_.empty()) return;
+  flush();
+  clips_.pop_back();
+  applyClip();
+}
+
+PixelRect GlPainter::clip() const {
+  return clips_.empty() ? PixelRect{{0.0f, 0.0f}, screen_} : clips_.back();
+}
+
+void GlPainter::applyClip() {
+  if (clips_.empty()) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  const PixelRect& c = clips_.back();
+  const int x0 = int(std::floor(c.min.x)), y0 = int(std::floor(c.min.y));
+  const int x1 = int(std::ceil(c.max.x)), y1 = int(std::ceil(c.max.y));
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+}
+
+}  // namespace pounce

@@ -1,0 +1,293 @@
+#include "engine/render/renderer.h"
+
+#include "engine/core/node.h"
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl_context.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_effect.h"
+#include "engine/render/shader_sources.h"
+
+#include <epoxy/gl.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace pounce {
+namespace {
+
+// Light when the scene has none: from above, a little from the left and behind the viewer.
+constexpr glm::vec3 kDefaultLightTravel{0.35f, -0.8f, 0.45f};
+constexpr glm::vec3 kDefaultAmbient{0.42f, 0.45f, 0.52f};
+
+// One particle corner: centre xyz, corner xy, size, colour rgba.
+constexpr int kParticleFloats = 10;
+
+std::unique_ptr<ShaderProgram> buildShader(const ShaderSource& s, GlslTarget target, std::string& error) {
+  return ShaderProgram::build(s.name, s.vertex, s.fragment, target, error);
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::create(Screen& screen, std::string& error, GlslTarget target) {
+  gl::setContextLive(true);
+  std::unique_ptr<Renderer> r(new Renderer(screen));
+  r->lit_ = buildShader(litShader(), target, error);
+  if (r->lit_) r->shadow_ = buildShader(shadowShader(), target, error);
+  if (r->shadow_) r->particle_ = buildShader(particleShader(), target, error);
+  std::unique_ptr<ShaderProgram> painter;
+  if (r->particle_) painter = buildShader(painterShader(), target, error);
+  if (!painter) return nullptr;
+  r->painter_ = std::make_unique<GlPainter>(std::move(painter));
+
+  glGenVertexArrays(1, &r->particleVao_);
+  glGenBuffers(1, &r->particleVbo_);
+  glBindVertexArray(r->particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, r->particleVbo_);
+  const GLsizei stride = kParticleFloats * sizeof(float);
+  const int counts[4] = {3, 2, 1, 4};
+  std::size_t offset = 0;
+  for (GLuint i = 0; i < 4; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribPointer(i, counts[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    offset += std::size_t(counts[i]) * sizeof(float);
+  }
+  glBindVertexArray(0);
+  return r;
+}
+
+Renderer::~Renderer() {
+  if (gl::contextLive() && particleVao_) {
+    glDeleteBuffers(1, &particleVbo_);
+    glDeleteVertexArrays(1, &particleVao_);
+  }
+  meshes_.clear();
+  painter_.reset();
+  lit_.reset();
+  shadow_.reset();
+  particle_.reset();
+  gl::setContextLive(false);
+}
+
+const GpuMesh& Renderer::meshFor(const MeshShape& unit) {
+  for (const CachedMesh& m : meshes_) {
+    if (m.unit == unit) return *m.mesh;
+  }
+  meshes_.push_back(CachedMesh{unit, std::make_unique<GpuMesh>(generateMesh(unit))});
+  return *meshes_.back().mesh;
+}
+
+Renderer::LightSetup Renderer::lightOf(const Light* light) {
+  if (!light) return {glm::normalize(kDefaultLightTravel), glm::vec3(1.0f, 0.97f, 0.92f), kDefaultAmbient};
+  return {light->node().forward(), glm::vec3(light->color) * light->intensity, glm::vec3(light->ambientColor)};
+}
+
+void Renderer::render(Scene& scene) {
+  stats_ = RenderStats{};
+  const glm::vec2 size = screen_.size();
+  glViewport(0, 0, screen_.width(), screen_.height());
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+
+  Camera* camera = Camera::main(scene);
+  const glm::vec4 clear = camera ? camera->backgroundColor : fallbackClearColor;
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  if (camera) {
+    const glm::mat4 viewProj = camera->projectionMatrix(size) * camera->viewMatrix();
+    const glm::vec3 eye = camera->node().position();
+    const glm::vec3 forward = camera->node().forward();
+
+    const Light* light = nullptr;
+    std::vector<Item> opaque, blended;
+    std::vector<const ParticleEffect*> effects;
+    for (Component* c : scene.components()) {
+      if (!c->alive() || !c->isActiveAndEnabled()) continue;
+      if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+        const MeshRecipe recipe = meshRecipe(mr->shape());
+        const glm::mat4 model = glm::scale(glm::translate(mr->node().worldMatrix(), mr->center), recipe.scale);
+        const float depth = glm::dot(glm::vec3(model[3]) - eye, forward);
+        Item item{mr, &meshFor(recipe.unit), model, depth};
+        (mr->drawnMaterial().blended() ? blended : opaque).push_back(item);
+      } else if (auto* pe = dynamic_cast<ParticleEffect*>(c)) {
+        if (!pe->particles().empty()) effects.push_back(pe);
+      } else if (auto* l = dynamic_cast<Light*>(c); l && !light) {
+        light = l;
+      }
+    }
+    const LightSetup lighting = lightOf(light);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    // Near to far, so hidden surfaces fail the depth test early.
+    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    drawItems(opaque, viewProj, lighting, eye);
+    stats_.opaque = int(opaque.size());
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawShadows(scene, opaque, viewProj);
+
+    std::sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    drawItems(blended, viewProj, lighting, eye);
+    stats_.transparent = int(blended.size());
+
+    drawParticles(effects, *camera, viewProj);
+    glDepthMask(GL_TRUE);
+    glFrontFace(GL_CCW);
+  }
+
+  painter_->begin(size);
+  overlays_.drawAll(*painter_);
+  painter_->end();
+  stats_.drawCalls += painter_->batches();
+  glBindVertexArray(0);
+}
+
+void Renderer::drawItems(const std::vector<Item>& items, const glm::mat4& viewProj, const LightSetup& light,
+                         const glm::vec3& eye) {
+  if (items.empty()) return;
+  lit_->use();
+  lit_->set("uViewProj", viewProj);
+  lit_->set("uLightDir", glm::normalize(light.direction));
+  lit_->set("uLightColor", light.color);
+  lit_->set("uAmbient", light.ambient);
+  lit_->set("uCameraPos", eye);
+  for (const Item& item : items) {
+    const Material& m = item.renderer->drawnMaterial();
+    lit_->set("uModel", item.model);
+    lit_->set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item.model)));
+    lit_->set("uColor", m.color());
+    lit_->set("uEmission", m.hasColor("EmissionColor") ? glm::vec3(m.getColor("EmissionColor")) : glm::vec3(0.0f));
+    lit_->set("uGloss", m.glossiness);
+    lit_->set("uUnlit", m.unlit ? 1.0f : 0.0f);
+    // Our triangles are clockwise on screen; a mirrored transform turns them the other way.
+    glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
+    item.mesh->draw();
+    stats_.drawCalls += 1;
+    stats_.triangles += item.mesh->triangles();
+  }
+}
+
+void Renderer::drawShadows(Scene& scene, const std::vector<Item>& opaque, const glm::mat4& viewProj) {
+  std::vector<Bounds> surfaces;
+  surfaces.reserve(opaque.size());
+  for (const Item& item : opaque) surfaces.push_back(item.renderer->worldBounds());
+
+  bool begun = false;
+  for (Component* c : scene.components()) {
+    auto* caster = dynamic_cast<ShadowCaster*>(c);
+    if (!caster || !caster->alive() || !caster->isActiveAndEnabled() || caster->maxDistance <= 0.0f) continue;
+    const glm::vec3 at = caster->node().position();
+    // The highest surface top under the caster (its own meshes aside), else the ground at 0.
+    float ground = 0.0f;
+    bool found = false;
+    for (std::size_t i = 0; i < opaque.size(); ++i) {
+      const Node& owner = opaque[i].renderer->node();
+      if (&owner == &caster->node() || owner.isDescendantOf(caster->node())) continue;
+      const Bounds& b = surfaces[i];
+      if (at.x < b.min.x || at.x > b.max.x || at.z < b.min.z || at.z > b.max.z || b.max.y > at.y + 0.05f) continue;
+      if (!found || b.max.y > ground) ground = b.max.y;
+      found = true;
+    }
+    const float height = at.y - ground;
+    if (height < -0.05f || height >= caster->maxDistance) continue;
+    const float fade = 1.0f - std::max(height, 0.0f) / caster->maxDistance;
+    if (!begun) {
+      shadow_->use();
+      shadow_->set("uViewProj", viewProj);
+      glDisable(GL_CULL_FACE);
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(-1.0f, -4.0f);
+      begun = true;
+    }
+    const float across = caster->radius * 2.0f * (1.0f + 0.25f * std::max(height, 0.0f));
+    const glm::mat4 model =
+        glm::scale(glm::translate(glm::mat4(1.0f), {at.x, ground + 0.005f, at.z}), {across, 1.0f, across});
+    shadow_->set("uModel", model);
+    shadow_->set("uStrength", caster->strength * fade);
+    const GpuMesh& disc = meshFor(MeshShape{MeshKind::Plane});
+    disc.draw();
+    stats_.drawCalls += 1;
+    stats_.triangles += disc.triangles();
+    stats_.shadows += 1;
+  }
+  if (begun) {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+  }
+}
+
+void Renderer::drawParticles(const std::vector<const ParticleEffect*>& effects, const Camera& camera,
+                             const glm::mat4& viewProj) {
+  if (effects.empty()) return;
+  const glm::vec3 eye = camera.node().position();
+  const glm::vec3 forward = camera.node().forward();
+  struct Sprite {
+    const ParticleEffect* effect;
+    const ParticleEffect::Particle* particle;
+    float depth;
+  };
+  std::vector<Sprite> sprites;
+  for (const ParticleEffect* e : effects) {
+    for (const auto& p : e->particles()) sprites.push_back({e, &p, glm::dot(p.position - eye, forward)});
+  }
+  // Blended ones far to near, then the additive ones (whose order does not matter).
+  std::sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) {
+    if (a.effect->additive != b.effect->additive) return !a.effect->additive;
+    return a.depth > b.depth;
+  });
+
+  particleVertices_.clear();
+  particleVertices_.reserve(sprites.size() * 6 * kParticleFloats);
+  std::size_t firstAdditive = sprites.size();
+  for (std::size_t i = 0; i < sprites.size(); ++i) {
+    const Sprite& s = sprites[i];
+    if (s.effect->additive && firstAdditive == sprites.size()) firstAdditive = i;
+    const glm::vec4 c = s.effect->colorOf(*s.particle);
+    const float size = s.effect->sizeOf(*s.particle);
+    const glm::vec3 p = s.particle->position;
+    static constexpr float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& k : corners) {
+      particleVertices_.insert(particleVertices_.end(), {p.x, p.y, p.z, k[0], k[1], size, c.r, c.g, c.b, c.a});
+    }
+  }
+
+  particle_->use();
+  particle_->set("uViewProj", viewProj);
+  particle_->set("uCameraRight", camera.node().right());
+  particle_->set("uCameraUp", camera.node().up());
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleVertices_.size() * sizeof(float)), particleVertices_.data(),
+               GL_STREAM_DRAW);
+  auto draw = [&](std::size_t from, std::size_t to, bool additive) {
+    if (from >= to) return;
+    particle_->set("uAdditive", additive ? 1.0f : 0.0f);
+    if (additive) {
+      glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+    } else {
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glDrawArrays(GL_TRIANGLES, GLint(from * 6), GLsizei((to - from) * 6));
+    stats_.drawCalls += 1;
+    stats_.triangles += int(to - from) * 2;
+  };
+  draw(0, firstAdditive, false);
+  draw(firstAdditive, sprites.size(), true);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_CULL_FACE);
+  stats_.particles = int(sprites.size());
+}
+
+}  // namespace pounce

@@ -1,0 +1,102 @@
+// Renderer: the frame's drawing (the render phase of the frame loop). It draws, with the
+// scene's main camera and its one light:
+//   1. opaque mesh renderers, front faces only;
+//   2. the soft shadow discs under shadow casters;
+//   3. blended mesh renderers, farthest first;
+//   4. particles as camera-facing billboards, farthest first (additive ones last);
+//   5. the overlay steps (the interface) with the 2D painter, on top of everything.
+// With no camera the screen is cleared to `fallbackClearColor` and only overlays are drawn.
+//
+// Lifetime: create it once the window's GL context is current and destroy it before the
+// window. Give it to the frame loop (addSystem) and offer its overlays as a service:
+// services.provide<Overlays>(&renderer->overlays()).
+#pragma once
+
+#include "engine/core/system.h"
+#include "engine/render/gl_painter.h"
+#include "engine/render/gpu_mesh.h"
+#include "engine/render/painter2d.h"
+#include "engine/render/screen.h"
+#include "engine/render/shader_program.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pounce {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class ParticleEffect;
+
+/// Counts from the last frame, for benchmarks and tests.
+struct RenderStats {
+  int drawCalls = 0;
+  int triangles = 0;
+  int opaque = 0;       ///< opaque mesh renderers drawn
+  int transparent = 0;  ///< blended mesh renderers drawn
+  int shadows = 0;
+  int particles = 0;
+};
+
+class Renderer : public System {
+ public:
+  /// Builds the shaders for `target` (the context's dialect); null with `error` when one fails.
+  [[nodiscard]] static std::unique_ptr<Renderer> create(Screen& screen, std::string& error,
+                                                        GlslTarget target = GlslTarget::Core330);
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+  ~Renderer() override;
+
+  void render(Scene& scene) override;
+
+  [[nodiscard]] Overlays& overlays() noexcept { return overlays_; }
+  [[nodiscard]] Painter2D& painter() noexcept { return *painter_; }
+  [[nodiscard]] const RenderStats& stats() const noexcept { return stats_; }
+  [[nodiscard]] const Screen& screen() const noexcept { return screen_; }
+
+  glm::vec4 fallbackClearColor{0.08f, 0.09f, 0.12f, 1.0f};  ///< the clear colour with no camera
+
+ private:
+  struct Item {
+    const MeshRenderer* renderer;
+    const GpuMesh* mesh;
+    glm::mat4 model;
+    float depth;  // along the camera's forward axis
+  };
+  struct LightSetup {
+    glm::vec3 direction;
+    glm::vec3 color;
+    glm::vec3 ambient;
+  };
+  struct CachedMesh {
+    MeshShape unit;
+    std::unique_ptr<GpuMesh> mesh;
+  };
+
+  explicit Renderer(Screen& screen) : screen_(screen) {}
+  const GpuMesh& meshFor(const MeshShape& unit);
+  void drawItems(const std::vector<Item>& items, const glm::mat4& viewProj, const LightSetup& light,
+                 const glm::vec3& eye);
+  void drawShadows(Scene& scene, const std::vector<Item>& opaque, const glm::mat4& viewProj);
+  void drawParticles(const std::vector<const ParticleEffect*>& effects, const Camera& camera,
+                     const glm::mat4& viewProj);
+  static LightSetup lightOf(const Light* light);
+
+  Screen& screen_;
+  std::unique_ptr<ShaderProgram> lit_;
+  std::unique_ptr<ShaderProgram> shadow_;
+  std::unique_ptr<ShaderProgram> particle_;
+  std::unique_ptr<GlPainter> painter_;
+  std::vector<CachedMesh> meshes_;
+  unsigned particleVao_ = 0;
+  unsigned particleVbo_ = 0;
+  std::vector<float> particleVertices_;
+  Overlays overlays_;
+  RenderStats stats_;
+};
+
+}  // namespace pounce

@@ -1,0 +1,155 @@
+#include "engine/render/shader_sources.h"
+
+#include <array>
+
+namespace pounce {
+namespace {
+
+// Lit surfaces: one directional light, a sky-and-ground ambient, a soft highlight.
+constexpr ShaderSource kLit{"lit", R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec3 vWorld;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  gl_Position = uViewProj * world;
+}
+)",
+                            R"(
+in vec3 vNormal;
+in vec3 vWorld;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform float uGloss;
+uniform float uUnlit;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  vec3 toLight = -uLightDir;
+  float diffuse = max(dot(n, toLight), 0.0);
+  float sky = 0.5 + 0.5 * n.y;
+  vec3 ambient = uAmbient * mix(0.7, 1.15, sky);
+  vec3 toEye = normalize(uCameraPos - vWorld);
+  vec3 halfway = normalize(toLight + toEye);
+  float shine = mix(8.0, 96.0, uGloss);
+  float highlight = diffuse > 0.0 ? uGloss * pow(max(dot(n, halfway), 0.0), shine) : 0.0;
+  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.12;
+  vec3 lit = uColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight * 0.6 + rim * ambient;
+  vec3 colour = mix(lit, uColor.rgb, uUnlit) + uEmission;
+  fragColor = vec4(colour, uColor.a);
+}
+)"};
+
+// A dark disc fading to nothing at its rim, laid on a surface (the plane mesh, -0.5..0.5).
+constexpr ShaderSource kShadow{"shadow", R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+out vec2 vLocal;
+void main() {
+  vLocal = aPosition.xz * 2.0;
+  gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
+}
+)",
+                               R"(
+in vec2 vLocal;
+uniform float uStrength;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  float d = length(vLocal);
+  float a = uStrength * (1.0 - smoothstep(0.15, 1.0, d));
+  fragColor = vec4(0.0, 0.0, 0.0, a);
+}
+)"};
+
+// Camera-facing quads: each corner is pushed out from the particle's centre along the
+// camera's right and up axes.
+constexpr ShaderSource kParticle{"particle", R"(
+layout(location = 0) in vec3 aCentre;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in float aSize;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+  vCorner = aCorner;
+  vColor = aColor;
+  vec3 p = aCentre + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * (aSize * 0.5);
+  gl_Position = uViewProj * vec4(p, 1.0);
+}
+)",
+                                 R"(
+in vec2 vCorner;
+in vec4 vColor;
+uniform float uAdditive;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  float d = length(vCorner);
+  float a = vColor.a * (1.0 - smoothstep(0.45, 1.0, d));
+  // Additive sparks come premultiplied (blend one, one); others are straight alpha.
+  fragColor = mix(vec4(vColor.rgb, a), vec4(vColor.rgb * a, a), uAdditive);
+}
+)"};
+
+// The 2D painter: pixels to clip space, a texture (white when none) times a colour, and
+// rounded corners from the distance to the rectangle's rounded edge.
+constexpr ShaderSource kPainter{"painter", R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec3 aShape;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec3 vShape;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vLocal = aLocal;
+  vShape = aShape;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)",
+                                R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec3 vShape;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec4 c = texture(uTexture, vUv) * vColor;
+  float r = vShape.z;
+  vec2 q = abs(vLocal) - (vShape.xy - vec2(r));
+  float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
+  c.a *= clamp(0.5 - d, 0.0, 1.0);
+  fragColor = c;
+}
+)"};
+
+constexpr std::array<const ShaderSource*, 4> kAll{&kLit, &kShadow, &kParticle, &kPainter};
+
+}  // namespace
+
+const ShaderSource& litShader() noexcept { return kLit; }
+const ShaderSource& shadowShader() noexcept { return kShadow; }
+const ShaderSource& particleShader() noexcept { return kParticle; }
+const ShaderSource& painterShader() noexcept { return kPainter; }
+std::span<const ShaderSource* const> allShaders() noexcept { return kAll; }
+
+}  // namespace pounce
