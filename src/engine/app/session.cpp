@@ -4,6 +4,7 @@
 #include "engine/app/check_command.h"
 #include "engine/app/engine_components.h"
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
 #include "engine/render/screenshot.h"
 
 #include <fmt/format.h>
@@ -119,6 +120,7 @@ bool Session::setUp(std::string& error, int& exitCode) {
     hooks.quit = [this] { quitRequested_ = true; };
     hooks.press = [this](Scene& scene, const std::string& path) { return engine_->ui().press(scene, path); };
     hooks.screenSize = [this] { return engine_->screen().size(); };
+    hooks.screenPointOf = [this](Scene& scene, const std::string& path) { return screenPointOf(scene, path); };
     script_ = std::make_unique<ScriptPlayer>(std::move(*script), std::move(hooks));
   }
   inputFeed_ = std::make_unique<InputFeed>(services, script_.get());
@@ -138,6 +140,18 @@ bool Session::setUp(std::string& error, int& exitCode) {
   }
   exitCode = 0;
   return true;
+}
+
+std::optional<glm::vec2> Session::screenPointOf(Scene& scene, const std::string& path) const {
+  const Node* node = scene.find(path);
+  if (!node || !node->activeInHierarchy()) return std::nullopt;
+  if (auto onInterface = UiSystem::screenPointOf(*node)) return onInterface;
+  const Camera* camera = Camera::main(scene);
+  if (!camera) return std::nullopt;
+  const glm::vec3 p = camera->worldToScreenPoint(node->position(), engine_->screen().size());
+  const glm::vec2 size = engine_->screen().size();
+  if (p.z <= 0.0f || p.x < 0.0f || p.y < 0.0f || p.x > size.x || p.y > size.y) return std::nullopt;
+  return glm::vec2(p.x, p.y);
 }
 
 bool Session::buildScene(Scene& scene, int index) {

@@ -1,0 +1,109 @@
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "game/game_world.h"
+#include "game_scene.h"
+#include "ui/shop_menu.h"
+
+#include <gtest/gtest.h>
+
+namespace pounce::testing {
+namespace {
+
+const glm::vec4 kGrey{0.4f, 0.4f, 0.4f, 1.0f};
+
+struct ShopTest : ::testing::Test {
+  GameSceneSpec spec{{1}, defaultSounds()};
+  GameWorld world{[this](Scene& s) {
+    buildGameScene(s, spec);
+    Node& shopNode = s.createNode("Shop");
+    auto& shop = shopNode.addComponent<ShopMenu>();
+    auto text = [&](const char* name) { return Ref<Text>(&s.createNode(name, &shopNode).addComponent<Text>()); };
+    shop.txtPowerPrice = text("PowerPrice");
+    shop.txtPowerNmber = text("PowerLevel");
+    shop.txtOfflinePrice = text("OfflinePrice");
+    shop.txtOfflineNumber = text("OfflineLevel");
+    shop.txtCash = text("Cash");
+    for (const char* name : {"Power", "Offline"}) {
+      Node& control = s.createNode(name, &shopNode);
+      control.addComponent<Image>();
+      control.addComponent<Button>();
+    }
+    shop.imgPower.reset(s.find("/Shop/Power")->getComponent<Image>());
+    shop.imgOffline.reset(s.find("/Shop/Offline")->getComponent<Image>());
+    shop.disableColor = kGrey;
+  }};
+  ShopMenu& shop() { return *world.scene().findComponent<ShopMenu>(); }
+  void start(float cash, int power = 0, int offline = 0) {
+    world.store().setFloat("totalCash", cash);
+    world.store().setInt("PowerPlayer", power);
+    world.store().setInt("HealthPlayer", offline);
+    world.load();
+    world.frames(1);
+  }
+  bool off(const Ref<Image>& control) {
+    return control->color == kGrey && !control->node().getComponent<Button>()->interactable;
+  }
+};
+
+TEST(ShopPrice, GrowsByTwentyFivePerLevel) {
+  for (const auto& [level, price] : {std::pair{0, 100}, {1, 125}, {4, 200}, {10, 350}}) {
+    EXPECT_EQ(ShopMenu::priceFor(level), price);
+  }
+}
+
+TEST_F(ShopTest, FreshSettingsShowLevelZeroAndGreyOutWhatCannotBePaid) {
+  start(99.9f);
+  EXPECT_EQ(shop().txtPowerNmber->text, "0");
+  EXPECT_EQ(shop().txtPowerPrice->text, "100");
+  EXPECT_EQ(shop().txtOfflineNumber->text, "0");
+  EXPECT_EQ(shop().txtOfflinePrice->text, "100");
+  EXPECT_TRUE(off(shop().imgPower));
+  EXPECT_TRUE(off(shop().imgOffline));
+  shop().UpgradePower();
+  EXPECT_FLOAT_EQ(world.store().getFloat("totalCash", 0), 99.9f) << "an unaffordable purchase changes nothing";
+  EXPECT_EQ(world.store().getInt("PowerPlayer", -1), 0);
+}
+
+TEST_F(ShopTest, AnExactPurchaseEmptiesTheCashAndGreysBothOut) {
+  start(125.0f, 1);
+  EXPECT_FALSE(off(shop().imgPower));
+  shop().UpgradePower();
+  EXPECT_EQ(world.store().getFloat("totalCash", -1), 0.0f);
+  EXPECT_EQ(world.store().getInt("PowerPlayer", -1), 2);
+  EXPECT_EQ(shop().txtPowerNmber->text, "2");
+  EXPECT_EQ(shop().txtPowerPrice->text, "150");
+  EXPECT_EQ(shop().txtCash->text, "0");
+  EXPECT_TRUE(off(shop().imgPower));
+  EXPECT_TRUE(off(shop().imgOffline));
+}
+
+TEST_F(ShopTest, AFractionalRemainderShowsAndTheOtherUpgradeIsJudgedAfresh) {
+  start(137.5f);
+  shop().UpgradePower();
+  EXPECT_EQ(shop().txtCash->text, "37.5");
+  EXPECT_TRUE(off(shop().imgOffline));
+  EXPECT_TRUE(off(shop().imgPower)) << "level 1 costs 125";
+}
+
+TEST_F(ShopTest, APurchaseThatLeavesEnoughLeavesTheOtherControlAlone) {
+  start(300.0f);
+  const glm::vec4 before = shop().imgOffline->color;
+  shop().UpgradeOfflineReward();
+  EXPECT_EQ(world.store().getInt("HealthPlayer", -1), 1);
+  EXPECT_EQ(shop().txtOfflineNumber->text, "1");
+  EXPECT_FLOAT_EQ(world.store().getFloat("totalCash", 0), 200.0f);
+  EXPECT_EQ(shop().imgPower->color, before);
+  EXPECT_TRUE(shop().imgPower->node().getComponent<Button>()->interactable);
+}
+
+TEST_F(ShopTest, ThePurchaseEffectNamesItSchedulesDoNotExistAndOnlyWarn) {
+  start(300.0f);
+  shop().UpgradePower();
+  world.seconds(2.0);
+  const auto warnings = world.warnings();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("powereffectOff"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pounce::testing
