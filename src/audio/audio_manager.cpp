@@ -45,6 +45,18 @@ int AudioManager::chooseClip(const Sound& entry) {
   return rand;
 }
 
+AudioManager::Effect AudioManager::effectFor(const std::string& name) {
+  if (!soundSwitchOn()) return {};
+  const Sound* entry = find(name);
+  if (!entry) {
+    pounce::log::warning("Sound  " + name + " not found");
+    return {};
+  }
+  const int clip = chooseClip(*entry);
+  if (clip < 0) return {};
+  return {entry, clip};
+}
+
 int AudioManager::IndexAudioSource() {
   index = 0;
   for (int i = 0; i < static_cast<int>(source.size()); ++i) {
@@ -57,14 +69,8 @@ int AudioManager::IndexAudioSource() {
 }
 
 void AudioManager::Play(const std::string& name) {
-  if (!soundSwitchOn()) return;
-  const Sound* entry = find(name);
-  if (!entry) {
-    pounce::log::warning("Sound  " + name + " not found");
-    return;
-  }
-  const int clip = chooseClip(*entry);
-  if (clip < 0) return;
+  const auto [entry, clip] = effectFor(name);
+  if (!entry) return;
   const int slot = IndexAudioSource();
   pounce::AudioSource& player = *source[static_cast<std::size_t>(slot)];
   player.setPitch(entry->pitch);
@@ -95,14 +101,8 @@ void AudioManager::Stop(const std::string& name) {
 }
 
 void AudioManager::PlaySoundAtPosition(const std::string& name, pounce::Node& worldPosition) {
-  if (!soundSwitchOn()) return;
-  const Sound* entry = find(name);
-  if (!entry) {
-    pounce::log::warning("Sound  " + name + " not found");
-    return;
-  }
-  const int clip = chooseClip(*entry);
-  if (clip < 0) return;
+  const auto [entry, clip] = effectFor(name);
+  if (!entry) return;
   pounce::Node& holder = scene().createNode(name, &worldPosition);
   holder.setPosition(worldPosition.position());
   auto& player = holder.addComponent<pounce::AudioSource>();

@@ -34,6 +34,13 @@ class AudioManager : public pounce::Component {
   [[nodiscard]] const Sound* find(const std::string& name) const;
   /// Draws the clip index for an effect; -1 (with a warning) for an entry without clips.
   int chooseClip(const Sound& entry);
+  struct Effect {
+    const Sound* entry = nullptr;  ///< null: nothing is to play
+    int clip = -1;
+  };
+  /// The entry and clip an effect request plays: none while the sound switch is off, and none
+  /// (with the warning) for a name the catalogue lacks or an entry without clips.
+  Effect effectFor(const std::string& name);
   [[nodiscard]] static bool soundSwitchOn();
   void report(const char* action, const std::string& name, int slot) const;
 };
