@@ -1,7 +1,7 @@
 #include "engine/anim/json_report.h"
 
-#include "engine/anim/json_locate.h"
 #include "engine/core/field_types.h"
+#include "engine/scene/json_document.h"
 
 #include <fmt/format.h>
 
@@ -16,8 +16,16 @@ FileReport::FileReport(std::string file, std::string_view text)
 
 void FileReport::error(std::string_view expected, std::string_view found) {
   std::string where = file_;
-  if (auto line = text_.empty() ? std::nullopt : lineOf(text_, path_)) {
-    where += fmt::format(":{}", *line);
+  if (!text_.empty() && !placesRead_) {
+    // Places are only needed once something is wrong; the scene's reader knows them.
+    std::vector<SceneProblem> ignored;
+    places_ = JsonDocument::parse(file_, text_, ignored);
+    placesRead_ = true;
+  }
+  if (places_) {
+    std::string pointer;
+    for (const std::string& s : path_) appendPointer(pointer, s);
+    where += fmt::format(":{}", places_->place(pointer).line);
   }
   std::string at;
   for (const std::string& s : path_) {

@@ -15,6 +15,10 @@
 #include <string_view>
 #include <vector>
 
+namespace pounce {
+class JsonDocument;
+}
+
 namespace pounce::anim_detail {
 
 /// Collects the problems of one file as "FILE:LINE: at /json/path: expected ..., found ...".
@@ -40,6 +44,8 @@ class FileReport final : public FieldContext {
  private:
   std::string file_;
   std::string_view text_;
+  std::shared_ptr<const JsonDocument> places_;
+  bool placesRead_ = false;
   std::vector<std::string> path_;
   std::vector<std::string> lines_;
 };
