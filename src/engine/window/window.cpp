@@ -3,11 +3,12 @@
 #include "engine/core/log.h"
 
 #include <SDL.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include <dlfcn.h>
+#include <link.h>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
+
+#include <string_view>
 
 namespace pounce {
 namespace {
@@ -33,14 +34,23 @@ void requestContext(const WindowOptions& o, int samples) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
 }
 
-// Mesa's driver keeps a few small blocks from each context it sets up, and is unloaded before
-// the leak check runs, so the check cannot even name it. Its set-up is not ours to check.
-struct DriverSetUp {
-#if defined(__SANITIZE_ADDRESS__)
-  DriverSetUp() { __lsan_disable(); }
-  ~DriverSetUp() { __lsan_enable(); }
-#endif
-};
+// Keeps the GL driver that SDL loaded (glvnd's vendor library "libEGL_mesa.so.0" or
+// "libGLX_*", and Mesa's "*_dri.so") in memory for the rest of the process. SDL unloads it
+// with the last window, and a driver unloaded that way leaves behind blocks that only its own
+// globals pointed at: leak checks then report them with no library name to suppress. Pinned,
+// the next window also skips loading it again.
+void pinGlDriver() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+        const std::string_view file = path.substr(path.find_last_of('/') + 1);
+        if (file.starts_with("libEGL_") || file.starts_with("libGLX_") || file.ends_with("_dri.so")) {
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
 
 }  // namespace
 
@@ -60,7 +70,6 @@ bool Window::create(std::string& error) {
   }
   // Touches come to us as touches; SDL's mouse copies of them are skipped by the mapper.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  const DriverSetUp quietDriver;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = fmt::format("window: no video device ({}); use --offscreen or --headless", SDL_GetError());
     return false;
@@ -85,6 +94,7 @@ bool Window::create(std::string& error) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
+  pinGlDriver();
   SDL_GL_SetSwapInterval(options_.vsync && !options_.offscreen ? 1 : 0);
   gamepads_ = std::make_shared<Gamepads>();
   refreshSize();
