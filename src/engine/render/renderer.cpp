@@ -22,7 +22,7 @@ namespace {
 
 // Light when the scene has none: from above, a little from the left and behind the viewer.
 constexpr glm::vec3 kDefaultLightTravel{0.35f, -0.8f, 0.45f};
-constexpr glm::vec3 kDefaultAmbient{0.42f, 0.45f, 0.52f};
+constexpr glm::vec3 kDefaultAmbient{0.38f, 0.4f, 0.46f};
 
 // One particle corner: centre xyz, corner xy, size, colour rgba.
 constexpr int kParticleFloats = 10;

@@ -38,7 +38,7 @@ void main() {
   vec3 toLight = -uLightDir;
   float diffuse = max(dot(n, toLight), 0.0);
   float sky = 0.5 + 0.5 * n.y;
-  vec3 ambient = uAmbient * mix(0.7, 1.15, sky);
+  vec3 ambient = uAmbient * mix(0.65, 1.0, sky);
   vec3 toEye = normalize(uCameraPos - vWorld);
   vec3 halfway = normalize(toLight + toEye);
   float shine = mix(8.0, 96.0, uGloss);
