@@ -33,18 +33,21 @@ struct World {
     scene = std::make_unique<Scene>(services);
     scene->wake();
     const int perRow = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(crates))));
-    side = perRow * kSpacing;
+    side = static_cast<float>(perRow) * kSpacing;
     Node& floor = scene->createNode("Floor");
     floor.setPosition({side / 2, -0.5f, side / 2});
     floor.addComponent<BoxCollider>().size = {side + 4, 1, side + 4};
     for (int i = 0; i < crates - 1; ++i) {  // the floor is one of them
       Node& crate = scene->createNode("Crate");
-      crate.setPosition({(i % perRow) * kSpacing + 0.5f, 0.5f, (i / perRow) * kSpacing + 0.5f});
+      const auto col = static_cast<float>(i % perRow);
+      const int rowIndex = i / perRow;
+      const auto row = static_cast<float>(rowIndex);
+      crate.setPosition({col * kSpacing + 0.5f, 0.5f, row * kSpacing + 0.5f});
       crate.addComponent<BoxCollider>();
     }
     for (int i = 0; i < kTriggers; ++i) {
       Node& zone = scene->createNode("Zone");
-      const float a = i * 6.2831853f / kTriggers;
+      const float a = static_cast<float>(i) * 6.2831853f / kTriggers;
       zone.setPosition({side / 2 + 8 * std::cos(a), 1, side / 2 + 8 * std::sin(a)});
       auto& box = zone.addComponent<BoxCollider>();
       box.size = {1, 2, 1};
@@ -60,7 +63,7 @@ struct World {
 
   void step() {
     const float dt = 0.02f;
-    const float a = frame++ * 0.02f;
+    const float a = static_cast<float>(frame++) * 0.02f;
     cat->Move({-4 * std::sin(a) * dt, 0, 4 * std::cos(a) * dt});  // a circle of radius 4
     if (cat->isGrounded() && vy < 0) vy = 0;
     vy -= 9.81f * dt;
@@ -75,14 +78,18 @@ void BM_StepWithStaticColliders(benchmark::State& state) {
   state.counters["colliders"] = static_cast<double>(w.physics.colliderCount());
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_StepWithStaticColliders)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepWithStaticColliders)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_RaycastsAgainstStaticColliders(benchmark::State& state) {
   World w(static_cast<int>(state.range(0)));
   std::uint32_t seed = 12345;
   auto next = [&seed] {
     seed = seed * 1664525u + 1013904223u;
-    return (seed >> 8) / 16777216.0f;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
   };
   int hits = 0;
   for (auto _ : state) {

@@ -20,7 +20,8 @@ constexpr float kContactSlop = 0.01f;
 constexpr float kContactOffset = 0.001f;
 
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self, const void* group)
+  SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self,
+                const void* group)
       : ClosestConvexResultCallback(from, to), self(self), group(group) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -74,8 +75,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 };
 
 // Moves the capsule out of the solids it overlaps, deepest first, a few rounds at most.
-glm::vec3 pushOut(btCollisionWorld& world, btCapsuleShape& shape, glm::vec3 centre, const btCollisionObject* self,
-                  const void* group) {
+glm::vec3 pushOut(btCollisionWorld& world, btCapsuleShape& shape, glm::vec3 centre,
+                  const btCollisionObject* self, const void* group) {
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
   for (int round = 0; round < 4; ++round) {
@@ -106,7 +107,8 @@ void CharacterController::reflect(Reflector<CharacterController>& r) {
 }
 
 ShapeSpec CharacterController::shapeSpec() const {
-  return {ShapeSpec::Kind::Capsule, {radius, height, radius}, std::max(skinWidth, 0.0f) + kContactSlop};
+  return {
+      ShapeSpec::Kind::Capsule, {radius, height, radius}, std::max(skinWidth, 0.0f) + kContactSlop};
 }
 
 CollisionFlags CharacterController::Move(glm::vec3 displacement) {
@@ -136,7 +138,8 @@ CollisionFlags PhysicsWorld::move(CharacterController& controller, const glm::ve
     SweepCallback cb(a.getOrigin(), b.getOrigin(), self, group);
     s.world.convexSweepTest(&shape, a, b, cb);
     if (!cb.hasHit()) return std::nullopt;
-    const btVector3 n = cb.m_hitNormalWorld.fuzzyZero() ? btVector3(0, 1, 0) : cb.m_hitNormalWorld.normalized();
+    const btVector3 n =
+        cb.m_hitNormalWorld.fuzzyZero() ? btVector3(0, 1, 0) : cb.m_hitNormalWorld.normalized();
     return SweepHit{cb.m_closestHitFraction, toGlm(n), toGlm(cb.m_hitPointWorld)};
   };
   const ProbeFn probe = [&](const glm::vec3& from, const glm::vec3& to) -> std::optional<ProbeHit> {
@@ -148,7 +151,8 @@ CollisionFlags PhysicsWorld::move(CharacterController& controller, const glm::ve
 
   MotionSettings settings;
   settings.stepOffset = std::max(controller.stepOffset, 0.0f);
-  settings.minGroundNormalY = std::cos(glm::radians(std::clamp(controller.slopeLimit, 0.0f, 90.0f)));
+  settings.minGroundNormalY =
+      std::cos(glm::radians(std::clamp(controller.slopeLimit, 0.0f, 90.0f)));
   settings.contactOffset = kContactOffset;
   settings.footOffset = 0.5f * total + skin;
 

@@ -18,7 +18,9 @@ enum class Mode {
   Vertical,  // ground and ceilings stop it, steep surfaces are slid down
 };
 
-float horizontalLength(const glm::vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+float horizontalLength(const glm::vec3& v) {
+  return std::sqrt(v.x * v.x + v.z * v.z);
+}
 
 struct Walker {
   const MotionSettings& settings;
@@ -50,7 +52,8 @@ struct Walker {
     if (glm::dot(hit->normal, dir) > 0.0f) hit->normal = -hit->normal;
     const float into = -glm::dot(dir, hit->normal);
     const float travel = hit->fraction * len;
-    const float safe = into > 1e-4f ? std::max(0.0f, travel - settings.contactOffset / into) : travel;
+    const float safe =
+        into > 1e-4f ? std::max(0.0f, travel - settings.contactOffset / into) : travel;
     return {from + dir * safe, hit};
   }
 
@@ -104,7 +107,8 @@ struct Walker {
   }
 
   // The same horizontal move from stepOffset higher, dropped back onto what is below.
-  [[nodiscard]] std::optional<Slide> step(const glm::vec3& start, const glm::vec3& h, const Slide& flat) const {
+  [[nodiscard]] std::optional<Slide> step(const glm::vec3& start, const glm::vec3& h,
+                                          const Slide& flat) const {
     const Cast up = cast(start, {0.0f, settings.stepOffset, 0.0f});
     const float rise = up.end.y - start.y;
     if (rise <= kMinMove) return std::nullopt;
@@ -113,16 +117,19 @@ struct Walker {
     if (!down.hit) return std::nullopt;
     const std::optional<float> ground = walkableGround(*down.hit);
     const float footing = start.y - settings.footOffset;
-    if (!ground || *ground - footing > settings.stepOffset + 2.0f * settings.contactOffset) return std::nullopt;
-    if (horizontalLength(down.end - start) <= horizontalLength(flat.end - start) + kMinMove) return std::nullopt;
+    if (!ground || *ground - footing > settings.stepOffset + 2.0f * settings.contactOffset)
+      return std::nullopt;
+    if (horizontalLength(down.end - start) <= horizontalLength(flat.end - start) + kMinMove)
+      return std::nullopt;
     return Slide{down.end, across.flags | CollisionFlags::Below, across.walled};
   }
 };
 
 }  // namespace
 
-MotionResult moveCapsule(const glm::vec3& start, const glm::vec3& displacement, const MotionSettings& settings,
-                         const SweepFn& sweep, const ProbeFn& probe) {
+MotionResult moveCapsule(const glm::vec3& start, const glm::vec3& displacement,
+                         const MotionSettings& settings, const SweepFn& sweep,
+                         const ProbeFn& probe) {
   const Walker walker{settings, sweep, probe};
   MotionResult result{start};
   const glm::vec3 horizontal(displacement.x, 0.0f, displacement.z);

@@ -11,9 +11,13 @@
 
 namespace pounce {
 
-void Collider::reflect(Reflector<Collider>& r) { r.field("center", &Collider::center).field("isTrigger", &Collider::isTrigger); }
+void Collider::reflect(Reflector<Collider>& r) {
+  r.field("center", &Collider::center).field("isTrigger", &Collider::isTrigger);
+}
 
-void BoxCollider::reflect(Reflector<BoxCollider>& r) { r.inherit<Collider>().field("size", &BoxCollider::size); }
+void BoxCollider::reflect(Reflector<BoxCollider>& r) {
+  r.inherit<Collider>().field("size", &BoxCollider::size);
+}
 
 void SphereCollider::reflect(Reflector<SphereCollider>& r) {
   r.inherit<Collider>().field("radius", &SphereCollider::radius).range(0, 1e6);
@@ -35,8 +39,9 @@ Rigidbody* Collider::attachedRigidbody() const {
 void Collider::onEnable() {
   auto* world = services().find<PhysicsWorld>();
   if (!world) {
-    log::warning(fmt::format("physics: [{}] {} found no physics world among the services; it takes no part",
-                             node().path(), typeName()));
+    log::warning(
+        fmt::format("physics: [{}] {} found no physics world among the services; it takes no part",
+                    node().path(), typeName()));
     return;
   }
   world->add(*this);

@@ -68,12 +68,12 @@ class Collider : public Component {
 
 /// What a collision-enter event tells one side about the other. Only valid during the call.
 struct Collision {
-  Collider* collider = nullptr;       ///< the other collider
-  Node* node = nullptr;               ///< the other collider's node
-  Node* rigidbodyNode = nullptr;      ///< the other's rigid body node, or nullptr
-  Collider* thisCollider = nullptr;   ///< the receiving side's own collider in this contact
-  glm::vec3 point{0.0f};              ///< world contact point (the deepest one)
-  glm::vec3 normal{0.0f};             ///< unit, pointing from the other collider toward this side
+  Collider* collider = nullptr;      ///< the other collider
+  Node* node = nullptr;              ///< the other collider's node
+  Node* rigidbodyNode = nullptr;     ///< the other's rigid body node, or nullptr
+  Collider* thisCollider = nullptr;  ///< the receiving side's own collider in this contact
+  glm::vec3 point{0.0f};             ///< world contact point (the deepest one)
+  glm::vec3 normal{0.0f};            ///< unit, pointing from the other collider toward this side
 
   /// The other object: its rigid body's node when it has one, else its collider's node.
   [[nodiscard]] Node* owner() const noexcept { return rigidbodyNode ? rigidbodyNode : node; }

@@ -17,7 +17,9 @@ struct Closest {
   glm::vec3 normalTowardA{0.0f};
 };
 
-bool isTriggerPair(const ColliderProxy& a, const ColliderProxy& b) { return a.trigger || b.trigger; }
+bool isTriggerPair(const ColliderProxy& a, const ColliderProxy& b) {
+  return a.trigger || b.trigger;
+}
 
 // Solid pairs raise collision events only when something in them is simulated or driven.
 bool isCollisionPair(const ColliderProxy& a, const ColliderProxy& b) {
@@ -26,7 +28,8 @@ bool isCollisionPair(const ColliderProxy& a, const ColliderProxy& b) {
 
 }  // namespace
 
-std::vector<ContactEvent> ContactTracker::update(btDispatcher& dispatcher, const LiveColliders& live) {
+std::vector<ContactEvent> ContactTracker::update(btDispatcher& dispatcher,
+                                                 const LiveColliders& live) {
   // The closest point of every pair that has contact points, keyed by serials.
   struct Entry {
     Key key;
@@ -51,8 +54,10 @@ std::vector<ContactEvent> ContactTracker::update(btDispatcher& dispatcher, const
       }
       // Bullet's normal points from body 1 toward body 0.
       const glm::vec3 n = toGlm(pt.m_normalWorldOnB);
-      entries.push_back({key, {d, (toGlm(pt.getPositionWorldOnA()) + toGlm(pt.getPositionWorldOnB())) * 0.5f,
-                               firstIs0 ? n : -n}});
+      entries.push_back(
+          {key,
+           {d, (toGlm(pt.getPositionWorldOnA()) + toGlm(pt.getPositionWorldOnB())) * 0.5f,
+            firstIs0 ? n : -n}});
     }
   }
   // Pair by pair, the closest point first.
@@ -73,9 +78,11 @@ std::vector<ContactEvent> ContactTracker::update(btDispatcher& dispatcher, const
     const ColliderProxy& a = *live.at(key.first);
     const ColliderProxy& b = *live.at(key.second);
     if (isTriggerPair(a, b)) {
-      events.push_back({ContactEvent::Kind::TriggerEnter, key.first, key.second, c.point, c.normalTowardA});
+      events.push_back(
+          {ContactEvent::Kind::TriggerEnter, key.first, key.second, c.point, c.normalTowardA});
     } else if (isCollisionPair(a, b)) {
-      events.push_back({ContactEvent::Kind::CollisionEnter, key.first, key.second, c.point, c.normalTowardA});
+      events.push_back(
+          {ContactEvent::Kind::CollisionEnter, key.first, key.second, c.point, c.normalTowardA});
     }
   }
   for (const Key& key : touching_) {

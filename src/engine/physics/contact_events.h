@@ -36,7 +36,8 @@ class ContactTracker {
 
   /// Reads the contact manifolds of the latest collision detection and returns this step's
   /// events, sorted. Pairs with a collider that left the world are forgotten without events.
-  [[nodiscard]] std::vector<ContactEvent> update(btDispatcher& dispatcher, const LiveColliders& live);
+  [[nodiscard]] std::vector<ContactEvent> update(btDispatcher& dispatcher,
+                                                 const LiveColliders& live);
   void clear() noexcept { touching_.clear(); }
 
  private:

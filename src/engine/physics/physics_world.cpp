@@ -13,7 +13,9 @@ namespace pounce {
 
 using namespace physics_detail;
 
-PhysicsWorld::PhysicsWorld() : state_(std::make_unique<State>()) { state_->world.setGravity(toBt(gravity_)); }
+PhysicsWorld::PhysicsWorld() : state_(std::make_unique<State>()) {
+  state_->world.setGravity(toBt(gravity_));
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -25,7 +27,9 @@ void PhysicsWorld::setGravity(const glm::vec3& g) {
   }
 }
 
-std::size_t PhysicsWorld::colliderCount() const noexcept { return state_->colliders.size(); }
+std::size_t PhysicsWorld::colliderCount() const noexcept {
+  return state_->colliders.size();
+}
 
 void PhysicsWorld::add(Collider& collider) {
   if (collider.proxy_) return;
@@ -67,7 +71,8 @@ void PhysicsWorld::add(Rigidbody& rigidbody) {
   auto owned = std::make_unique<BodyProxy>();
   BodyProxy& b = *owned;
   b.rigidbody = &rigidbody;
-  b.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &b.compound));
+  b.body = std::make_unique<btRigidBody>(
+      btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &b.compound));
   const btTransform pose = nodePose(node);
   b.body->setWorldTransform(pose);
   b.body->setInterpolationWorldTransform(pose);
@@ -201,7 +206,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
   return hit;
 }
 
-std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, QueryTriggers triggers) const {
+std::optional<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance,
+                                                QueryTriggers triggers) const {
   return raycast(ray.origin, ray.direction, maxDistance, triggers);
 }
 

@@ -66,12 +66,13 @@ class PhysicsWorld : public System {
 
   /// The nearest collider along the ray within `maxDistance` (kUnlimited for no limit; both
   /// clamped to kMaxRayDistance). `direction` need not be unit; a zero one hits nothing.
-  [[nodiscard]] std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                                  float maxDistance = kUnlimited,
-                                                  QueryTriggers triggers = QueryTriggers::Ignore) const;
+  [[nodiscard]] std::optional<RaycastHit> raycast(
+      const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kUnlimited,
+      QueryTriggers triggers = QueryTriggers::Ignore) const;
   /// The same along a ray, e.g. one a camera makes through a screen point.
-  [[nodiscard]] std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = kUnlimited,
-                                                  QueryTriggers triggers = QueryTriggers::Ignore) const;
+  [[nodiscard]] std::optional<RaycastHit> raycast(
+      const Ray& ray, float maxDistance = kUnlimited,
+      QueryTriggers triggers = QueryTriggers::Ignore) const;
 
   /// Colliders in the world now (enabled, on active nodes).
   [[nodiscard]] std::size_t colliderCount() const noexcept;

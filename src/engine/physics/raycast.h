@@ -17,7 +17,6 @@ namespace pounce {
 class Collider;
 class Node;
 
-
 /// Whether a query also reports trigger volumes.
 enum class QueryTriggers { Ignore, Include };
 

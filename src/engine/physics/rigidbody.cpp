@@ -30,7 +30,9 @@ void Rigidbody::reflect(Reflector<Rigidbody>& r) {
 }
 
 namespace {
-glm::vec3 mask(const glm::vec3& v, bool x, bool y, bool z) { return {x ? 0.0f : v.x, y ? 0.0f : v.y, z ? 0.0f : v.z}; }
+glm::vec3 mask(const glm::vec3& v, bool x, bool y, bool z) {
+  return {x ? 0.0f : v.x, y ? 0.0f : v.y, z ? 0.0f : v.z};
+}
 }  // namespace
 
 glm::vec3 Rigidbody::velocity() const {
@@ -68,8 +70,9 @@ void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {
 void Rigidbody::onEnable() {
   auto* world = services().find<PhysicsWorld>();
   if (!world) {
-    log::warning(fmt::format("physics: [{}] Rigidbody found no physics world among the services; it stays still",
-                             node().path()));
+    log::warning(fmt::format(
+        "physics: [{}] Rigidbody found no physics world among the services; it stays still",
+        node().path()));
     return;
   }
   world->add(*this);

@@ -30,7 +30,8 @@ ColliderProxy* colliderAt(const btCollisionObject* object, int part) noexcept {
   const ObjectTag* tag = tagOf(object);
   if (!tag) return nullptr;
   if (tag->collider) return tag->collider;
-  if (!tag->body || part < 0 || static_cast<std::size_t>(part) >= tag->body->children.size()) return nullptr;
+  if (!tag->body || part < 0 || static_cast<std::size_t>(part) >= tag->body->children.size())
+    return nullptr;
   return tag->body->children[static_cast<std::size_t>(part)];
 }
 
@@ -45,8 +46,8 @@ std::unique_ptr<btCollisionShape> buildShape(const ShapeSpec& spec, const glm::v
       return box;
     }
     case ShapeSpec::Kind::Sphere:
-      return std::make_unique<btSphereShape>(std::max(spec.dims.x * std::max({s.x, s.y, s.z}), kMinSize) +
-                                             spec.grow);
+      return std::make_unique<btSphereShape>(
+          std::max(spec.dims.x * std::max({s.x, s.y, s.z}), kMinSize) + spec.grow);
     case ShapeSpec::Kind::Capsule: {
       const float r = std::max(spec.dims.x * std::max(s.x, s.z), kMinSize);
       const float total = std::max(spec.dims.y * s.y, 2.0f * r);
@@ -193,7 +194,8 @@ void PhysicsWorld::State::placeObject(ColliderProxy& p) {
 }
 
 void PhysicsWorld::State::rebuildBody(BodyProxy& b) {
-  while (b.compound.getNumChildShapes() > 0) b.compound.removeChildShapeByIndex(b.compound.getNumChildShapes() - 1);
+  while (b.compound.getNumChildShapes() > 0)
+    b.compound.removeChildShapeByIndex(b.compound.getNumChildShapes() - 1);
   const btTransform inverse = nodePose(b.rigidbody->node()).inverse();
   for (std::size_t i = 0; i < b.children.size(); ++i) {
     ColliderProxy& child = *b.children[i];
@@ -214,25 +216,30 @@ void PhysicsWorld::State::applyBodySettings(BodyProxy& b) {
 
   const btScalar mass = b.kinematic ? btScalar(0) : std::max(b.mass, kMinSize);
   btVector3 inertia(0, 0, 0);
-  if (mass > 0 && b.compound.getNumChildShapes() > 0) b.compound.calculateLocalInertia(mass, inertia);
+  if (mass > 0 && b.compound.getNumChildShapes() > 0)
+    b.compound.calculateLocalInertia(mass, inertia);
   body.setMassProps(mass, inertia);
   body.updateInertiaTensor();
   int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
   if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   body.setCollisionFlags(flags);
-  body.setFlags(b.gravity ? (body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY) : (body.getFlags() | BT_DISABLE_WORLD_GRAVITY));
+  body.setFlags(b.gravity ? (body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY)
+                          : (body.getFlags() | BT_DISABLE_WORLD_GRAVITY));
   body.setGravity(b.gravity ? world.getGravity() : btVector3(0, 0, 0));
 
   const RigidbodyConstraints& k = b.constraints;
-  const btVector3 linear(k.freezePositionX ? 0 : 1, k.freezePositionY ? 0 : 1, k.freezePositionZ ? 0 : 1);
-  const btVector3 angular(k.freezeRotationX ? 0 : 1, k.freezeRotationY ? 0 : 1, k.freezeRotationZ ? 0 : 1);
+  const btVector3 linear(k.freezePositionX ? 0 : 1, k.freezePositionY ? 0 : 1,
+                         k.freezePositionZ ? 0 : 1);
+  const btVector3 angular(k.freezeRotationX ? 0 : 1, k.freezeRotationY ? 0 : 1,
+                          k.freezeRotationZ ? 0 : 1);
   body.setLinearFactor(linear);
   body.setAngularFactor(angular);
   body.setLinearVelocity(body.getLinearVelocity() * linear);
   body.setAngularVelocity(body.getAngularVelocity() * angular);
   body.forceActivationState(DISABLE_DEACTIVATION);
-  world.addRigidBody(&body, b.kinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter,
-                     btBroadphaseProxy::AllFilter);
+  world.addRigidBody(
+      &body, b.kinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter,
+      btBroadphaseProxy::AllFilter);
 }
 
 void PhysicsWorld::State::syncCollider(ColliderProxy& p) {

@@ -17,10 +17,18 @@
 
 namespace pounce::physics_detail {
 
-inline btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-inline glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline glm::quat toGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btVector3 toBt(const glm::vec3& v) {
+  return {v.x, v.y, v.z};
+}
+inline glm::vec3 toGlm(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(const glm::quat& q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat toGlm(const btQuaternion& q) {
+  return {q.w(), q.x(), q.y(), q.z()};
+}
 
 /// Carried in every Bullet object's user pointer; the pair filter and the queries read it.
 struct ObjectTag {
@@ -28,7 +36,7 @@ struct ObjectTag {
   BodyProxy* body = nullptr;          ///< set on a rigid body (its compound of solid colliders)
   const void* group = nullptr;        ///< objects of one non-null group never pair
   const Node* node = nullptr;
-  bool moving = false;   ///< a body, a controller, or riding on a body: pairs with static solids
+  bool moving = false;  ///< a body, a controller, or riding on a body: pairs with static solids
   bool trigger = false;
 };
 
@@ -75,7 +83,8 @@ class PairFilter : public btOverlapFilterCallback {
 [[nodiscard]] const ObjectTag* tagOf(const btCollisionObject* object) noexcept;
 /// The collider behind a contact or hit: the object's own, or its compound's child `part`.
 [[nodiscard]] ColliderProxy* colliderAt(const btCollisionObject* object, int part) noexcept;
-[[nodiscard]] std::unique_ptr<btCollisionShape> buildShape(const ShapeSpec& spec, const glm::vec3& scale);
+[[nodiscard]] std::unique_ptr<btCollisionShape> buildShape(const ShapeSpec& spec,
+                                                           const glm::vec3& scale);
 /// World pose of a collider's shape: its node's, moved to the centre (upright for controllers).
 [[nodiscard]] btTransform colliderPose(const ColliderProxy& proxy);
 [[nodiscard]] btTransform nodePose(const Node& node);

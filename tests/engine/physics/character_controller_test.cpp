@@ -27,7 +27,7 @@ struct Walker {
     cc.Move({0.0f, vy * dt, 0.0f});
   }
   void walk(const glm::vec3& velocity, double seconds, PhysicsFixture& f) {
-    for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5); ++i) {
+    for (long i = 0; i < std::lround(seconds / kDt); ++i) {
       frame(velocity);
       f.step(1, kDt);
     }
@@ -83,10 +83,8 @@ TEST(CharacterController, StepsUpLowLedgesAndGentleSlopesButNotTallOrSteepOnes) 
     bool climbs;
   };
   const Case cases[] = {
-      {"low ledge", 0.2f, 0, true},
-      {"ledge just under the step offset", 0.28f, 0, true},
-      {"tall ledge", 0.5f, 0, false},
-      {"gentle ramp", 0, 20, true},
+      {"low ledge", 0.2f, 0, true},   {"ledge just under the step offset", 0.28f, 0, true},
+      {"tall ledge", 0.5f, 0, false}, {"gentle ramp", 0, 20, true},
       {"steep ramp", 0, 60, false},
   };
   for (const Case& c : cases) {
@@ -98,7 +96,8 @@ TEST(CharacterController, StepsUpLowLedgesAndGentleSlopesButNotTallOrSteepOnes) 
       // A 10 long ramp whose top rises from the floor at x = 2.
       const float a = glm::radians(c.rampDegrees);
       const glm::vec3 along(std::cos(a), std::sin(a), 0), up(-std::sin(a), std::cos(a), 0);
-      Node& ramp = f.box("Ramp", glm::vec3(2, 0, 0) + along * 4.0f - up * 0.1f, {10, 0.2f, 10}).node();
+      Node& ramp =
+          f.box("Ramp", glm::vec3(2, 0, 0) + along * 4.0f - up * 0.1f, {10, 0.2f, 10}).node();
       ramp.setRotation(math::fromEulerDegrees({0, 0, c.rampDegrees}));
     }
     auto& cc = f.character("Cat", {0, kRestHeight, 0});
@@ -126,7 +125,8 @@ TEST(CharacterController, StaysUprightWhateverItsNodeRotation) {
   cc.node().setRotation(math::fromEulerDegrees({0, 0, 90}));
   Walker w{cc};
   w.walk({0, 0, 0}, 1.5, f);
-  EXPECT_NEAR(cc.node().position().y, kRestHeight, 0.004f) << "a capsule on its side would rest at 0.52";
+  EXPECT_NEAR(cc.node().position().y, kRestHeight, 0.004f)
+      << "a capsule on its side would rest at 0.52";
 }
 
 TEST(CharacterController, SwitchedOffItMovesOnlyBySettingItsPosition) {

@@ -69,7 +69,8 @@ TEST(ContactEvents, CollidersOfARigidBodyAlsoTellTheBodysNodeInPairOrder) {
   EXPECT_EQ(zoneLog.events, (Events{"enter Shell", "enter Paw"}));
   EXPECT_EQ(shellLog.events, Events{"enter Zone"});
   EXPECT_EQ(pawLog.events, Events{"enter Zone"});
-  EXPECT_EQ(bodyLog.events, (Events{"enter Zone", "enter Zone"})) << "once for each of its colliders";
+  EXPECT_EQ(bodyLog.events, (Events{"enter Zone", "enter Zone"}))
+      << "once for each of its colliders";
 }
 
 TEST(ContactEvents, ExitsComeBeforeEntersWithinAStep) {
@@ -149,7 +150,8 @@ TEST(ContactEvents, SwitchedOffOrInactiveCollidersTakeNoPart) {
     f.step();
     c.set(zone, mover, true);
     f.step();
-    EXPECT_EQ(moverLog.events, (Events{"enter Zone", "enter Zone"})) << c.name << ": no exit when switched off";
+    EXPECT_EQ(moverLog.events, (Events{"enter Zone", "enter Zone"}))
+        << c.name << ": no exit when switched off";
   }
 }
 
@@ -194,7 +196,8 @@ TEST(ContactEvents, HandlersMayDestroyNodesAndSwitchCollidersOff) {
 
   // Three arrive at once; Z1 destroys each and itself (destruction waits for the frame's end,
   // so Z1 still hears all three).
-  for (int i = 0; i < 3; ++i) f.box("Doomed", {-6, 0, 0}, {0.5f, 0.5f, 0.5f}).node().addComponent<ContactLog>();
+  for (int i = 0; i < 3; ++i)
+    f.box("Doomed", {-6, 0, 0}, {0.5f, 0.5f, 0.5f}).node().addComponent<ContactLog>();
   f.step();
   for (const auto& root : f.scene->roots()) {
     if (root->name() == "Doomed") root->setPosition({0, 0, 0});

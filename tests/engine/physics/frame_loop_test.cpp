@@ -52,7 +52,8 @@ TEST(PhysicsInTheFrameLoop, ACharacterMovedInUpdatesCrossesATriggerOnceAndStopsA
 
   Scene& scene = *loop.scene();
   Node& cat = *scene.find("Cat");
-  EXPECT_EQ(scene.find("Zone")->getComponent<ContactLog>()->events, (std::vector<std::string>{"enter Cat", "exit Cat"}));
+  EXPECT_EQ(scene.find("Zone")->getComponent<ContactLog>()->events,
+            (std::vector<std::string>{"enter Cat", "exit Cat"}));
   EXPECT_EQ(cat.getComponent<ContactLog>()->events,
             (std::vector<std::string>{"hit Floor", "enter Zone", "exit Zone", "hit Wall"}));
   EXPECT_NEAR(cat.position().x, 6.0f - 0.52f, 0.005f);
@@ -75,20 +76,26 @@ struct Errors : FieldContext {
 TEST(PhysicsInTheFrameLoop, SceneFilesNameTheComponentsAndSetConstraintsAsAnObjectOfFlags) {
   ComponentRegistry registry;
   registerPhysicsComponents(registry);
-  EXPECT_EQ(registry.names(), "BoxCollider, CapsuleCollider, CharacterController, Rigidbody, SphereCollider");
+  EXPECT_EQ(registry.names(),
+            "BoxCollider, CapsuleCollider, CharacterController, Rigidbody, SphereCollider");
   EXPECT_NE(typeInfoOf<BoxCollider>().field("isTrigger"), nullptr);
-  EXPECT_EQ(typeInfoOf<CharacterController>().field("isTrigger"), nullptr) << "a controller is always solid";
+  EXPECT_EQ(typeInfoOf<CharacterController>().field("isTrigger"), nullptr)
+      << "a controller is always solid";
 
   Rigidbody body;
   body.constraints.freezeRotationY = true;
   Errors errors;
-  typeInfoOf<Rigidbody>().field("constraints")->assign(static_cast<Component*>(&body),
-                                                       nlohmann::json::parse(R"({"freezePositionX": true})"), errors);
+  typeInfoOf<Rigidbody>()
+      .field("constraints")
+      ->assign(static_cast<Component*>(&body),
+               nlohmann::json::parse(R"({"freezePositionX": true})"), errors);
   EXPECT_TRUE(errors.seen.empty());
   EXPECT_TRUE(body.constraints.freezePositionX);
 
-  typeInfoOf<Rigidbody>().field("constraints")->assign(static_cast<Component*>(&body),
-                                                       nlohmann::json::parse(R"({"freezeX": true})"), errors);
+  typeInfoOf<Rigidbody>()
+      .field("constraints")
+      ->assign(static_cast<Component*>(&body), nlohmann::json::parse(R"({"freezeX": true})"),
+               errors);
   ASSERT_EQ(errors.seen.size(), 1u);
   EXPECT_NE(errors.seen[0].find("freezePositionX"), std::string::npos) << errors.seen[0];
 }

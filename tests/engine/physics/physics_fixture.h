@@ -21,7 +21,9 @@ class ContactLog : public Component {
   std::vector<std::string> events;
   std::vector<Collision> hits;
 
-  void onTriggerEnter(Collider& other) override { events.push_back("enter " + other.node().name()); }
+  void onTriggerEnter(Collider& other) override {
+    events.push_back("enter " + other.node().name());
+  }
   void onTriggerExit(Collider& other) override { events.push_back("exit " + other.node().name()); }
   void onCollisionEnter(const Collision& c) override {
     events.push_back("hit " + c.node->name());

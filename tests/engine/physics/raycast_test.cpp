@@ -43,7 +43,8 @@ TEST(Raycast, ReachesTheNearestSolidPastTriggersSwitchedOffAndInactiveColliders)
   EXPECT_FALSE(f.world.raycast({0, 0, 0}, {0, 0, -1}));
   auto fromInside = f.world.raycast({0, 0, 6}, {0, 0, 1});
   ASSERT_TRUE(fromInside);
-  EXPECT_EQ(fromInside->node->name(), "Behind") << "a ray starting inside the wall does not report it";
+  EXPECT_EQ(fromInside->node->name(), "Behind")
+      << "a ray starting inside the wall does not report it";
 
   off.setEnabled(true);
   auto again = f.world.raycast({0, 0, 0}, {0, 0, 1});
@@ -62,7 +63,8 @@ TEST(Raycast, ReportsTheColliderItsNodeAndTheRigidBodyItBelongsTo) {
   auto& cat = f.character("Cat", {0, 0, 20});
   f.step();
 
-  for (auto [x, collider, node] : {std::tuple{-2.0f, &leftBox, &left}, std::tuple{2.0f, &rightBox, &right}}) {
+  for (auto [x, collider, node] :
+       {std::tuple{-2.0f, &leftBox, &left}, std::tuple{2.0f, &rightBox, &right}}) {
     auto hit = f.world.raycast({x, 0, 0}, {0, 0, 1});
     ASSERT_TRUE(hit) << x;
     EXPECT_EQ(hit->collider, collider) << x;

@@ -1,8 +1,9 @@
 #include "physics_fixture.h"
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
 #include <cstring>
 
 namespace pounce::testing {
@@ -75,7 +76,8 @@ TEST(Rigidbody, DynamicBodiesFallAndCanBeSetWhileKinematicOnesFollowTheirNode) {
     pusher.translate({0.1f, 0, 0});
     f.step();
   }
-  EXPECT_NEAR(faller.position().y, 10.0f - 0.5f * 9.81f * 0.25f, 0.1f) << "half a second of free fall";
+  EXPECT_NEAR(faller.position().y, 10.0f - 0.5f * 9.81f * 0.25f, 0.1f)
+      << "half a second of free fall";
   EXPECT_NEAR(floater.position().x, 5.5f, 1e-3f);
   EXPECT_NEAR(floater.position().y, 10.0f, 1e-5f);
   EXPECT_NEAR(pusher.position().x, -5.5f, 1e-4f) << "kinematic: where its node was put";
@@ -113,13 +115,15 @@ std::uint64_t runPile(int steps) {
   f.floor();
   ballOnARamp(f);
   for (int i = 0; i < 8; ++i) {
-    Node& n = f.node("Crate", {static_cast<float>(i % 3) * 0.7f, 3.0f + i, static_cast<float>(i % 2) * 0.5f});
+    Node& n = f.node("Crate", {static_cast<float>(i % 3) * 0.7f, 3.0f + static_cast<float>(i),
+                               static_cast<float>(i % 2) * 0.5f});
     n.addComponent<BoxCollider>().size = {0.6f, 0.6f, 0.6f};
     n.addComponent<Rigidbody>().mass = 2.0f;
   }
   auto& cat = f.character("Cat", {3, 1.1f, 3});
   for (int i = 0; i < steps; ++i) {
-    cat.Move({0.05f * std::cos(i * 0.05f), -0.02f, 0.05f * std::sin(i * 0.05f)});
+    const float a = static_cast<float>(i) * 0.05f;
+    cat.Move({0.05f * std::cos(a), -0.02f, 0.05f * std::sin(a)});
     f.step();
   }
   return hashPoses(*f.scene);

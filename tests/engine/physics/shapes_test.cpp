@@ -20,25 +20,33 @@ TEST(Shapes, FollowTheirNodesScaleRotationAndCentre) {
     glm::vec3 extent;  // reach along +x, +y, +z
   };
   const Case cases[] = {
-      {"box, scaled", [](Node& n) {
+      {"box, scaled",
+       [](Node& n) {
          n.addComponent<BoxCollider>().size = {1, 2, 3};
          n.setLocalScale({2, 1, 1});
-       }, {1, 1, 1.5f}},
-      {"sphere takes the largest scale", [](Node& n) {
+       },
+       {1, 1, 1.5f}},
+      {"sphere takes the largest scale",
+       [](Node& n) {
          n.addComponent<SphereCollider>();
          n.setLocalScale({1, 3, 1});
-       }, {1.5f, 1.5f, 1.5f}},
-      {"capsule turned onto its side", [](Node& n) {
+       },
+       {1.5f, 1.5f, 1.5f}},
+      {"capsule turned onto its side",
+       [](Node& n) {
          auto& c = n.addComponent<CapsuleCollider>();
          c.height = 3;
          n.setRotation(math::fromEulerDegrees({0, 0, 90}));
-       }, {1.5f, 0.5f, 0.5f}},
-      {"centre in the node's own frame", [](Node& n) {
+       },
+       {1.5f, 0.5f, 0.5f}},
+      {"centre in the node's own frame",
+       [](Node& n) {
          auto& c = n.addComponent<SphereCollider>();
          c.center = {0, 2, 0};
          c.radius = 0.5f;
          n.setRotation(math::fromEulerDegrees({0, 0, -90}));  // local +y is world +x
-       }, {2.5f, -1, -1}},  // rays along y and z pass beside it
+       },
+       {2.5f, -1, -1}},  // rays along y and z pass beside it
   };
   for (const Case& c : cases) {
     PhysicsFixture f;
