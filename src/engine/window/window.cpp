@@ -67,6 +67,8 @@ bool Window::create(std::string& error) {
   }
   if (options_.offscreen) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  } else {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // back to SDL's choice (or the SDL_VIDEODRIVER variable)
   }
   // Touches come to us as touches; SDL's mouse copies of them are skipped by the mapper.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
