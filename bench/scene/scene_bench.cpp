@@ -36,7 +36,8 @@ struct House {
   ComponentRegistry registry;
 
   House() {
-    dir = std::filesystem::temp_directory_path() / ("pounce-scene-bench-" + std::to_string(::getpid()));
+    dir = std::filesystem::temp_directory_path() /
+          ("pounce-scene-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "assets/templates");
     std::ofstream(dir / "assets/templates/item.json") << R"({ "name": "Item", "tag": "Cash",
       "components": [ { "type": "Walker", "speed": 1, "target": "Part3", "label": "item" } ],
@@ -56,10 +57,12 @@ struct House {
                                 i, r);
       }
       children.resize(children.size() - 2);  // the last ",\n"
-      rooms += fmt::format(R"({}{{ "name": "Room{}", "children": [ {} ] }})", r ? ",\n" : "", r, children);
+      rooms += fmt::format(R"({}{{ "name": "Room{}", "children": [ {} ] }})", r ? ",\n" : "", r,
+                           children);
     }
     scene = dir / "house.json";
-    std::ofstream(scene) << R"({ "nodes": [ { "name": "House", "children": [)" << rooms << "] } ] }";
+    std::ofstream(scene) << R"({ "nodes": [ { "name": "House", "children": [)" << rooms
+                         << "] } ] }";
     registry.add<Walker>();
   }
   ~House() { std::filesystem::remove_all(dir); }
@@ -104,7 +107,8 @@ void BM_ReloadScene(benchmark::State& state) {
   auto scene = std::make_unique<Scene>(services);
   loadOrDie(state, *scene, assets);
   for (auto _ : state) {
-    scene = std::make_unique<Scene>(services);  // the old scene is destroyed whole, as a reload does
+    scene =
+        std::make_unique<Scene>(services);  // the old scene is destroyed whole, as a reload does
     loadOrDie(state, *scene, assets);
     scene->wake();
   }

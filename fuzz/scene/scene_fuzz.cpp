@@ -20,7 +20,9 @@ struct Part {
   static constexpr std::string_view TypeName = "Part";
   int count = 0;
   std::vector<std::string> names;
-  static void reflect(Reflector<Part>& r) { r.field("count", &Part::count).field("names", &Part::names); }
+  static void reflect(Reflector<Part>& r) {
+    r.field("count", &Part::count).field("names", &Part::names);
+  }
 };
 
 struct Probe : Component {
@@ -35,7 +37,10 @@ struct Probe : Component {
   Ref<Probe> buddy;
   std::shared_ptr<const Prefab> spawn;
   static void reflect(Reflector<Probe>& r) {
-    r.field("speed", &Probe::speed).range(-5, 5).field("level", &Probe::level).field("home", &Probe::home);
+    r.field("speed", &Probe::speed)
+        .range(-5, 5)
+        .field("level", &Probe::level)
+        .field("home", &Probe::home);
     r.field("facing", &Probe::facing).field("grid", &Probe::grid).field("part", &Probe::part);
     r.field("target", &Probe::target).field("buddy", &Probe::buddy).field("spawn", &Probe::spawn);
   }
@@ -49,9 +54,11 @@ struct Setup {
 
   Setup() {
     std::filesystem::create_directories(dir / "templates");
-    std::ofstream(dir / "templates/t.json") << R"({ "name": "T", "components": [ { "type": "Probe", "target": "C" } ],
+    std::ofstream(dir / "templates/t.json")
+        << R"({ "name": "T", "components": [ { "type": "Probe", "target": "C" } ],
         "children": [ { "name": "C" }, { "template": "templates/u.json" } ] })";
-    std::ofstream(dir / "templates/u.json") << R"({ "name": "U", "components": [ { "type": "Probe", "spawn": "templates/t.json" } ] })";
+    std::ofstream(dir / "templates/u.json")
+        << R"({ "name": "U", "components": [ { "type": "Probe", "spawn": "templates/t.json" } ] })";
     registry.add<Probe>();
   }
 };

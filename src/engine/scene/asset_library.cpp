@@ -23,7 +23,9 @@ bool isInside(const fs::path& file, const fs::path& folder) {
   return true;
 }
 
-std::string inQuotes(std::string_view text) { return fmt::format("\"{}\"", text); }
+std::string inQuotes(std::string_view text) {
+  return fmt::format("\"{}\"", text);
+}
 
 }  // namespace
 
@@ -71,8 +73,9 @@ std::optional<fs::path> AssetLibrary::resolve(std::string_view path, std::string
     error = inQuotes(path) + " (an asset path that leaves the assets folder, through a link)";
     return std::nullopt;
   }
-  if (fs::is_directory(status)) {
-    error = inQuotes(path) + " (a folder, not a file)";
+  if (!fs::is_regular_file(status)) {
+    error = inQuotes(path) +
+            (fs::is_directory(status) ? " (a folder, not a file)" : " (not a regular file)");
     return std::nullopt;
   }
   resolved_.emplace(path, canonical);
@@ -83,7 +86,8 @@ std::string AssetLibrary::displayName(std::string_view path) const {
   return (root_ / fs::path(path).lexically_normal()).string();
 }
 
-std::shared_ptr<void> AssetLibrary::load(std::type_index type, std::string_view path, std::string& error) {
+std::shared_ptr<void> AssetLibrary::load(std::type_index type, std::string_view path,
+                                         std::string& error) {
   const auto loader = loaders_.find(type);
   if (loader == loaders_.end()) {
     error = inQuotes(path) + " (no loader is registered for " + kindName(type) + ")";

@@ -33,23 +33,27 @@ class AssetLibrary {
   /// How files of asset type A (with `static constexpr const char* AssetKind`) are loaded. The
   /// loader gets the file's full path; on failure it returns nullptr and says why in `error`.
   template <class A>
-  void addLoader(std::function<std::shared_ptr<A>(const std::filesystem::path& file, std::string& error)> load) {
-    loaders_[typeid(A)] = Loader{A::AssetKind, [load = std::move(load)](const std::filesystem::path& f,
-                                                                        std::string& e) -> std::shared_ptr<void> {
-                                   return load(f, e);
-                                 }};
+  void addLoader(
+      std::function<std::shared_ptr<A>(const std::filesystem::path& file, std::string& error)>
+          load) {
+    loaders_[typeid(A)] = Loader{
+        A::AssetKind,
+        [load = std::move(load)](const std::filesystem::path& f,
+                                 std::string& e) -> std::shared_ptr<void> { return load(f, e); }};
   }
 
   /// The canonical file that `path` (relative to the assets folder) names; nullopt, with `error`
   /// saying what was found instead, for a path that leaves the folder or names no file. A path
   /// found once is remembered until `clear`.
-  [[nodiscard]] std::optional<std::filesystem::path> resolve(std::string_view path, std::string& error) const;
+  [[nodiscard]] std::optional<std::filesystem::path> resolve(std::string_view path,
+                                                             std::string& error) const;
   /// How reports name the file at `path`: the assets folder as given, joined with the path.
   [[nodiscard]] std::string displayName(std::string_view path) const;
 
   /// The shared asset of that type at `path`, loaded on first use; nullptr with `error` when the
   /// path is refused, no loader is registered for the type, or the loader fails.
-  [[nodiscard]] std::shared_ptr<void> load(std::type_index type, std::string_view path, std::string& error);
+  [[nodiscard]] std::shared_ptr<void> load(std::type_index type, std::string_view path,
+                                           std::string& error);
   template <class A>
   [[nodiscard]] std::shared_ptr<A> load(std::string_view path, std::string& error) {
     return std::static_pointer_cast<A>(load(typeid(A), path, error));
@@ -64,13 +68,14 @@ class AssetLibrary {
 
  private:
   struct Loader {
-    const char* kind;
+    const char* kind = "";
     std::function<std::shared_ptr<void>(const std::filesystem::path&, std::string&)> load;
   };
 
   std::filesystem::path root_;
   std::filesystem::path canonicalRoot_;
-  mutable std::unordered_map<std::string, std::filesystem::path> resolved_;  // paths as written, found
+  mutable std::unordered_map<std::string, std::filesystem::path>
+      resolved_;  // paths as written, found
   std::unordered_map<std::type_index, Loader> loaders_;
   std::map<std::pair<std::type_index, std::filesystem::path>, std::shared_ptr<void>> loaded_;
   std::unique_ptr<TemplateCache> templates_;

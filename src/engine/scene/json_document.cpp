@@ -30,7 +30,9 @@ namespace {
 
 constexpr const char* kValue = "a value (object, array, \"text\", number, true, false or null)";
 
-bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+bool isDigit(char c) noexcept {
+  return c >= '0' && c <= '9';
+}
 
 // A key written twice in one object.
 struct Duplicate {
@@ -76,7 +78,8 @@ class Parser {
   }
 
   void skipSpace() noexcept {
-    while (!atEnd() && (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r')) advance();
+    while (!atEnd() && (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r'))
+      advance();
   }
 
   bool fail(std::string what) {
@@ -126,18 +129,24 @@ class Parser {
     if (recordPlace) places_.insert_or_assign(pointer_, here());
     if (atEnd()) return fail(kValue);
     switch (peek()) {
-      case '{': return object(out, depth);
-      case '[': return array(out, depth);
+      case '{':
+        return object(out, depth);
+      case '[':
+        return array(out, depth);
       case '"': {
         std::string s;
         if (!string(s)) return false;
         out = std::move(s);
         return true;
       }
-      case 't': return literal("true", true, out);
-      case 'f': return literal("false", false, out);
-      case 'n': return literal("null", nullptr, out);
-      default: break;
+      case 't':
+        return literal("true", true, out);
+      case 'f':
+        return literal("false", false, out);
+      case 'n':
+        return literal("null", nullptr, out);
+      default:
+        break;
     }
     if (peek() == '-' || isDigit(peek())) return number(out);
     return fail(kValue);
@@ -167,7 +176,8 @@ class Parser {
     }
     for (bool first = true;; first = false) {
       skipSpace();
-      if (!next('"')) return fail(first ? "a key in double quotes or '}'" : "a key in double quotes");
+      if (!next('"'))
+        return fail(first ? "a key in double quotes or '}'" : "a key in double quotes");
       const TextPlace keyAt = here();
       std::string key;
       if (!string(key)) return false;
@@ -229,7 +239,8 @@ class Parser {
   bool hex4(std::uint32_t& out) {
     out = 0;
     for (int i = 0; i < 4; ++i) {
-      if (atEnd() || !std::isxdigit(static_cast<unsigned char>(peek()))) return fail("4 hex digits after \\u");
+      if (atEnd() || !std::isxdigit(static_cast<unsigned char>(peek())))
+        return fail("4 hex digits after \\u");
       const char c = peek();
       out = out * 16 + static_cast<std::uint32_t>(isDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10);
       advance();
@@ -260,7 +271,8 @@ class Parser {
     if (!hex4(cp)) return false;
     if (cp >= 0xDC00 && cp <= 0xDFFF) return fail("a \\u escape that is a whole character");
     if (cp >= 0xD800 && cp <= 0xDBFF) {
-      if (text_.substr(pos_, 2) != "\\u") return fail("\\u and the second half of a surrogate pair");
+      if (text_.substr(pos_, 2) != "\\u")
+        return fail("\\u and the second half of a surrogate pair");
       advance();
       advance();
       std::uint32_t low = 0;
@@ -278,16 +290,35 @@ class Parser {
     const char c = peek();
     const char* simple = nullptr;
     switch (c) {
-      case '"': simple = "\""; break;
-      case '\\': simple = "\\"; break;
-      case '/': simple = "/"; break;
-      case 'b': simple = "\b"; break;
-      case 'f': simple = "\f"; break;
-      case 'n': simple = "\n"; break;
-      case 'r': simple = "\r"; break;
-      case 't': simple = "\t"; break;
-      case 'u': advance(); return unicodeEscape(out);
-      default: return fail("an escape: \\\" \\\\ \\/ \\b \\f \\n \\r \\t or \\uXXXX");
+      case '"':
+        simple = "\"";
+        break;
+      case '\\':
+        simple = "\\";
+        break;
+      case '/':
+        simple = "/";
+        break;
+      case 'b':
+        simple = "\b";
+        break;
+      case 'f':
+        simple = "\f";
+        break;
+      case 'n':
+        simple = "\n";
+        break;
+      case 'r':
+        simple = "\r";
+        break;
+      case 't':
+        simple = "\t";
+        break;
+      case 'u':
+        advance();
+        return unicodeEscape(out);
+      default:
+        return fail("an escape: \\\" \\\\ \\/ \\b \\f \\n \\r \\t or \\uXXXX");
     }
     out += simple;
     advance();
@@ -389,12 +420,11 @@ class Parser {
 
 std::shared_ptr<const JsonDocument> JsonDocument::parse(std::string file, std::string_view text,
                                                         std::vector<SceneProblem>& problems) {
-  std::shared_ptr<JsonDocument> doc(new JsonDocument());
-  doc->file_ = std::move(file);
+  std::shared_ptr<JsonDocument> doc(new JsonDocument(std::move(file)));
   Parser parser(text, doc->places_);
   if (!parser.run(doc->root_)) {
-    problems.push_back({doc->file_, parser.failedAt.line, parser.failedAt.column, "", parser.expected,
-                        parser.found});
+    problems.push_back({doc->file_, parser.failedAt.line, parser.failedAt.column, "",
+                        parser.expected, parser.found});
     return nullptr;
   }
   for (const Duplicate& d : parser.duplicates) {
@@ -404,17 +434,22 @@ std::shared_ptr<const JsonDocument> JsonDocument::parse(std::string file, std::s
   return doc;
 }
 
-std::shared_ptr<const JsonDocument> JsonDocument::read(const std::filesystem::path& path, std::string file,
+std::shared_ptr<const JsonDocument> JsonDocument::read(const std::filesystem::path& path,
+                                                       std::string file,
                                                        std::vector<SceneProblem>& problems) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    problems.push_back({std::move(file), 0, 0, "", "a JSON file", "a folder"});
+  const auto status = std::filesystem::status(path, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    problems.push_back(
+        {std::move(file), 0, 0, "", "a JSON file",
+         std::filesystem::is_directory(status) ? "a folder" : "something that is not a file"});
     return nullptr;
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    problems.push_back({std::move(file), 0, 0, "", "a readable JSON file",
-                        std::filesystem::exists(path, ec) ? "a file that cannot be opened" : "no such file"});
+    problems.push_back(
+        {std::move(file), 0, 0, "", "a readable JSON file",
+         std::filesystem::exists(status) ? "a file that cannot be opened" : "no such file"});
     return nullptr;
   }
   std::ostringstream content;
@@ -432,7 +467,8 @@ TextPlace JsonDocument::place(std::string_view pointer) const {
   }
 }
 
-SceneProblem JsonDocument::problem(std::string pointer, std::string expected, std::string found) const {
+SceneProblem JsonDocument::problem(std::string pointer, std::string expected,
+                                   std::string found) const {
   const TextPlace at = place(pointer);
   return {file_, at.line, at.column, std::move(pointer), std::move(expected), std::move(found)};
 }

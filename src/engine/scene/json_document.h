@@ -26,7 +26,8 @@ void appendPointer(std::string& pointer, std::string_view segment);
 
 class JsonDocument {
  public:
-  /// Nesting deeper than this is a syntax problem (it keeps hostile files from exhausting the stack).
+  /// Nesting deeper than this is a syntax problem (it keeps hostile files from exhausting the
+  /// stack).
   static constexpr int MaxDepth = 200;
 
   /// Parses `text`; `file` is how problems name it. A syntax error adds one problem and gives
@@ -34,7 +35,8 @@ class JsonDocument {
   static std::shared_ptr<const JsonDocument> parse(std::string file, std::string_view text,
                                                    std::vector<SceneProblem>& problems);
   /// Reads and parses a file; one that cannot be read adds a problem and gives nullptr.
-  static std::shared_ptr<const JsonDocument> read(const std::filesystem::path& path, std::string file,
+  static std::shared_ptr<const JsonDocument> read(const std::filesystem::path& path,
+                                                  std::string file,
                                                   std::vector<SceneProblem>& problems);
 
   [[nodiscard]] const std::string& file() const noexcept { return file_; }
@@ -43,10 +45,11 @@ class JsonDocument {
   /// into something that was not written gives the place of its deepest written part.
   [[nodiscard]] TextPlace place(std::string_view pointer) const;
   /// A problem at the value `pointer` names.
-  [[nodiscard]] SceneProblem problem(std::string pointer, std::string expected, std::string found) const;
+  [[nodiscard]] SceneProblem problem(std::string pointer, std::string expected,
+                                     std::string found) const;
 
  private:
-  JsonDocument() = default;
+  explicit JsonDocument(std::string file) : file_(std::move(file)) {}
 
   std::string file_;
   nlohmann::json root_;

@@ -24,14 +24,17 @@ std::string LoadReport::text() const {
 
 void tidyProblems(std::vector<SceneProblem>& problems, const std::string& mainFile) {
   auto key = [&mainFile](const SceneProblem& p) {
-    using Key = std::tuple<bool, const std::string&, int, int, const std::string&, const std::string&,
-                           const std::string&>;
+    using Key = std::tuple<bool, const std::string&, int, int, const std::string&,
+                           const std::string&, const std::string&>;
     return Key(p.file != mainFile, p.file, p.line, p.column, p.jsonPath, p.expected, p.found);
   };
-  std::stable_sort(problems.begin(), problems.end(),
-                   [&key](const SceneProblem& a, const SceneProblem& b) { return key(a) < key(b); });
+  std::stable_sort(
+      problems.begin(), problems.end(),
+      [&key](const SceneProblem& a, const SceneProblem& b) { return key(a) < key(b); });
   problems.erase(std::unique(problems.begin(), problems.end(),
-                             [&key](const SceneProblem& a, const SceneProblem& b) { return key(a) == key(b); }),
+                             [&key](const SceneProblem& a, const SceneProblem& b) {
+                               return key(a) == key(b);
+                             }),
                  problems.end());
 }
 

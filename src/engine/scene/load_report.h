@@ -7,10 +7,11 @@
 namespace pounce {
 
 struct SceneProblem {
-  std::string file;      ///< as the report names it: the scene file as given, or assets folder + path
-  int line = 0;          ///< 1-based; 0 when the problem has no place (the file cannot be read)
-  int column = 0;        ///< 1-based, counted in characters
-  std::string jsonPath;  ///< JSON pointer of the value ("/nodes/3/components/0/speed"); empty for syntax
+  std::string file;  ///< as the report names it: the scene file as given, or assets folder + path
+  int line = 0;      ///< 1-based; 0 when the problem has no place (the file cannot be read)
+  int column = 0;    ///< 1-based, counted in characters
+  std::string
+      jsonPath;  ///< JSON pointer of the value ("/nodes/3/components/0/speed"); empty for syntax
   std::string expected;
   std::string found;
 

@@ -8,8 +8,8 @@
 
 namespace pounce {
 
-Node* resolveNodePath(std::string_view path, Node* from, const Node* frame, const std::vector<Node*>& top,
-                      std::string& why) {
+Node* resolveNodePath(std::string_view path, Node* from, const Node* frame,
+                      const std::vector<Node*>& top, std::string& why) {
   const std::string written = fmt::format("\"{}\"", path);
   auto fail = [&](const std::string& reason) -> Node* {
     why = written + " (" + reason + ")";
@@ -21,7 +21,8 @@ Node* resolveNodePath(std::string_view path, Node* from, const Node* frame, cons
   }
   Node* at = from;  // nullptr: the top of the scene
   if (path.front() == '/') {
-    if (frame) return fail("a path from the top of the scene, but paths in a template are relative");
+    if (frame)
+      return fail("a path from the top of the scene, but paths in a template are relative");
     at = nullptr;
     path.remove_prefix(1);
   }
@@ -51,7 +52,8 @@ Node* resolveNodePath(std::string_view path, Node* from, const Node* frame, cons
     }
     const std::string where = at ? "under " + at->path() : "at the top of the scene";
     if (count == 0) return fail("no node named \"" + std::string(part) + "\" " + where);
-    if (count > 1) return fail(std::to_string(count) + " nodes named \"" + std::string(part) + "\" " + where);
+    if (count > 1)
+      return fail(std::to_string(count) + " nodes named \"" + std::string(part) + "\" " + where);
     at = match;
   }
   if (!at) return fail("the top of the scene, not a node");

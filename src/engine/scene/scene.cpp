@@ -6,11 +6,12 @@
 
 namespace pounce {
 
-LoadReport loadScene(const std::filesystem::path& file, Scene& into, const ComponentRegistry& registry,
-                     AssetLibrary& assets) {
+LoadReport loadScene(const std::filesystem::path& file, Scene& into,
+                     const ComponentRegistry& registry, AssetLibrary& assets) {
   LoadReport report;
   if (const auto doc = JsonDocument::read(file, file.string(), report.problems)) {
-    const std::vector<NodeSpec> specs = SpecReader(registry, assets, report.problems).readScene(doc);
+    const std::vector<NodeSpec> specs =
+        SpecReader(registry, assets, report.problems).readScene(doc);
     SceneBuilder builder(into, registry, assets, report.problems);
     const std::vector<Node*>& added = builder.build(specs, nullptr);
     if (report.ok()) {
@@ -24,7 +25,8 @@ LoadReport loadScene(const std::filesystem::path& file, Scene& into, const Compo
   return report;
 }
 
-LoadReport checkScene(const std::filesystem::path& file, const ComponentRegistry& registry, AssetLibrary& assets) {
+LoadReport checkScene(const std::filesystem::path& file, const ComponentRegistry& registry,
+                      AssetLibrary& assets) {
   Services services;
   Scene scratch(services);  // never woken: checking runs no component code
   return loadScene(file, scratch, registry, assets);

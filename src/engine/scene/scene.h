@@ -17,10 +17,11 @@ namespace pounce {
 /// live scene drops the held-back nodes at the frame's end; no component of them ever wakes).
 /// Template and asset paths are read inside `assets.root()`; the registry and the library must
 /// outlive the scene (prefab fields build copies with them).
-LoadReport loadScene(const std::filesystem::path& file, Scene& into, const ComponentRegistry& registry,
-                     AssetLibrary& assets);
+LoadReport loadScene(const std::filesystem::path& file, Scene& into,
+                     const ComponentRegistry& registry, AssetLibrary& assets);
 
 /// Every problem a load of the file would report, without a scene to load into.
-LoadReport checkScene(const std::filesystem::path& file, const ComponentRegistry& registry, AssetLibrary& assets);
+LoadReport checkScene(const std::filesystem::path& file, const ComponentRegistry& registry,
+                      AssetLibrary& assets);
 
 }  // namespace pounce

@@ -73,7 +73,8 @@ void SceneBuilder::assignFields(const Pending& p) {
     ctx_.at(f.value, &p.component->node(), frame);
     const FieldInfo* field = info.field(f.name);
     if (!field) {
-      ctx_.error("one of the fields of " + info.name + ": " + info.fieldNames(), "\"" + f.name + "\"");
+      ctx_.error("one of the fields of " + info.name + ": " + info.fieldNames(),
+                 "\"" + f.name + "\"");
       continue;
     }
     field->assign(static_cast<Component*>(p.component), *f.value.data, ctx_);

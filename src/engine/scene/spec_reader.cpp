@@ -16,7 +16,8 @@ namespace {
 // Passed as a frame: values belong to the copy whose root is the node being read.
 constexpr int SelfFrame = -2;
 
-constexpr const char* kNodeKeys = "name, tag, active, position, rotation, scale, components, children";
+constexpr const char* kNodeKeys =
+    "name, tag, active, position, rotation, scale, components, children";
 constexpr const char* kInstanceKeys =
     "template, name, tag, active, position, rotation, scale, overrides, components, children";
 constexpr const char* kOverrideKeys = "name, tag, active, position, rotation, scale, components";
@@ -27,7 +28,9 @@ SpecSource child(const SpecSource& at, std::string_view segment) {
   return s;
 }
 
-std::string inQuotes(std::string_view text) { return fmt::format("\"{}\"", text); }
+std::string inQuotes(std::string_view text) {
+  return fmt::format("\"{}\"", text);
+}
 
 // The node properties both nodes and overrides may set (besides the name).
 std::optional<SpecValue>* property(NodeSpec& node, std::string_view key) {
@@ -54,7 +57,8 @@ std::vector<NodeSpec> SpecReader::readScene(const std::shared_ptr<const JsonDocu
     return out;
   }
   for (const auto& [key, value] : root.items()) {
-    if (key != "nodes") problem(child(top, key), "only \"nodes\" at the top of a scene", inQuotes(key));
+    if (key != "nodes")
+      problem(child(top, key), "only \"nodes\" at the top of a scene", inQuotes(key));
   }
   const auto nodes = root.find("nodes");
   if (nodes == root.end()) {
@@ -67,20 +71,23 @@ std::vector<NodeSpec> SpecReader::readScene(const std::shared_ptr<const JsonDocu
     return out;
   }
   for (std::size_t i = 0; i < nodes->size(); ++i) {
-    if (auto node = readNode((*nodes)[i], child(at, std::to_string(i)), SceneFrame)) out.push_back(std::move(*node));
+    if (auto node = readNode((*nodes)[i], child(at, std::to_string(i)), SceneFrame))
+      out.push_back(std::move(*node));
   }
   return out;
 }
 
 std::optional<NodeSpec> SpecReader::readTemplate(const std::shared_ptr<const JsonDocument>& doc,
-                                                 const std::filesystem::path& file, std::string_view name) {
+                                                 const std::filesystem::path& file,
+                                                 std::string_view name) {
   including_.push_back({file, std::string(name)});
   std::optional<NodeSpec> root = readNode(doc->root(), SpecSource{doc, ""}, SelfFrame);
   including_.pop_back();
   return root;
 }
 
-std::optional<NodeSpec> SpecReader::readNode(const nlohmann::json& data, const SpecSource& at, int frame) {
+std::optional<NodeSpec> SpecReader::readNode(const nlohmann::json& data, const SpecSource& at,
+                                             int frame) {
   if (!data.is_object()) {
     problem(at, "a node (an object with a name)", describeJson(data));
     return std::nullopt;
@@ -96,14 +103,15 @@ std::optional<NodeSpec> SpecReader::readNode(const nlohmann::json& data, const S
 
 void SpecReader::readName(const nlohmann::json& data, const SpecSource& at, std::string& out) {
   const bool valid = data.is_string() && !data.get_ref<const std::string&>().empty() &&
-                     data.get_ref<const std::string&>().find('/') == std::string::npos && data != "." &&
-                     data != "..";
-  if (!valid) return problem(at, "a node name (a text without '/', not \".\" or \"..\")", describeJson(data));
+                     data.get_ref<const std::string&>().find('/') == std::string::npos &&
+                     data != "." && data != "..";
+  if (!valid)
+    return problem(at, "a node name (a text without '/', not \".\" or \"..\")", describeJson(data));
   out = data.get<std::string>();
 }
 
-void SpecReader::readNodeKeys(NodeSpec& node, const nlohmann::json& data, const SpecSource& at, int frame,
-                              bool instance) {
+void SpecReader::readNodeKeys(NodeSpec& node, const nlohmann::json& data, const SpecSource& at,
+                              int frame, bool instance) {
   for (const auto& [key, value] : data.items()) {
     const SpecSource where = child(at, key);
     if (key == "name") {
@@ -126,15 +134,19 @@ void SpecReader::readNodeKeys(NodeSpec& node, const nlohmann::json& data, const 
         continue;
       }
       for (std::size_t i = 0; i < value.size(); ++i) {
-        if (auto c = readNode(value[i], child(where, std::to_string(i)), frame)) node.children.push_back(std::move(*c));
+        if (auto c = readNode(value[i], child(where, std::to_string(i)), frame))
+          node.children.push_back(std::move(*c));
       }
     } else if (!instance || (key != "template" && key != "overrides")) {
-      problem(where, std::string("one of the keys of a node: ") + (instance ? kInstanceKeys : kNodeKeys), inQuotes(key));
+      problem(where,
+              std::string("one of the keys of a node: ") + (instance ? kInstanceKeys : kNodeKeys),
+              inQuotes(key));
     }
   }
 }
 
-std::optional<ComponentSpec> SpecReader::readComponent(const nlohmann::json& data, const SpecSource& at, int frame) {
+std::optional<ComponentSpec> SpecReader::readComponent(const nlohmann::json& data,
+                                                       const SpecSource& at, int frame) {
   if (!data.is_object()) {
     problem(at, "a component (an object with a \"type\")", describeJson(data));
     return std::nullopt;
@@ -163,7 +175,8 @@ std::optional<ComponentSpec> SpecReader::readComponent(const nlohmann::json& dat
   return c;
 }
 
-std::optional<NodeSpec> SpecReader::readInstance(const nlohmann::json& data, const SpecSource& at, int frame) {
+std::optional<NodeSpec> SpecReader::readInstance(const nlohmann::json& data, const SpecSource& at,
+                                                 int frame) {
   const SpecSource where = child(at, "template");
   const nlohmann::json& path = data.at("template");
   if (!path.is_string()) {
@@ -183,7 +196,8 @@ std::optional<NodeSpec> SpecReader::readInstance(const nlohmann::json& data, con
   if (loop != including_.end()) {
     std::string chain;
     for (auto it = loop; it != including_.end(); ++it) chain += it->name + " -> ";
-    problem(where, "a template that does not include itself", inQuotes(name) + " (" + chain + name + ")");
+    problem(where, "a template that does not include itself",
+            inQuotes(name) + " (" + chain + name + ")");
     return std::nullopt;
   }
   including_.push_back({file, name});
@@ -216,8 +230,9 @@ NodeSpec* SpecReader::findInCopy(NodeSpec& root, std::string_view path, std::str
     const auto matches = std::count_if(at->children.begin(), at->children.end(),
                                        [part](const NodeSpec& n) { return n.name == part; });
     if (matches != 1) {
-      why = matches == 0 ? "no node named " + inQuotes(part) + " under " + where
-                         : std::to_string(matches) + " nodes named " + inQuotes(part) + " under " + where;
+      why = matches == 0
+                ? "no node named " + inQuotes(part) + " under " + where
+                : std::to_string(matches) + " nodes named " + inQuotes(part) + " under " + where;
       return nullptr;
     }
     at = &*std::find_if(at->children.begin(), at->children.end(),
@@ -227,9 +242,11 @@ NodeSpec* SpecReader::findInCopy(NodeSpec& root, std::string_view path, std::str
   return at;
 }
 
-void SpecReader::applyOverrides(NodeSpec& root, const nlohmann::json& data, const SpecSource& at, int frame) {
+void SpecReader::applyOverrides(NodeSpec& root, const nlohmann::json& data, const SpecSource& at,
+                                int frame) {
   if (!data.is_object()) {
-    return problem(at, "an object from node paths in the copy (\"\" for its root) to what they change",
+    return problem(at,
+                   "an object from node paths in the copy (\"\" for its root) to what they change",
                    describeJson(data));
   }
   for (const auto& [path, change] : data.items()) {
@@ -241,7 +258,8 @@ void SpecReader::applyOverrides(NodeSpec& root, const nlohmann::json& data, cons
       continue;
     }
     if (!change.is_object()) {
-      problem(where, std::string("an object of node properties: ") + kOverrideKeys, describeJson(change));
+      problem(where, std::string("an object of node properties: ") + kOverrideKeys,
+              describeJson(change));
       continue;
     }
     for (const auto& [key, value] : change.items()) {
@@ -253,13 +271,15 @@ void SpecReader::applyOverrides(NodeSpec& root, const nlohmann::json& data, cons
       } else if (key == "components") {
         overrideComponents(*target, value, valueAt, frame);
       } else {
-        problem(valueAt, std::string("one of the keys of an override: ") + kOverrideKeys, inQuotes(key));
+        problem(valueAt, std::string("one of the keys of an override: ") + kOverrideKeys,
+                inQuotes(key));
       }
     }
   }
 }
 
-void SpecReader::overrideComponents(NodeSpec& node, const nlohmann::json& data, const SpecSource& at, int frame) {
+void SpecReader::overrideComponents(NodeSpec& node, const nlohmann::json& data,
+                                    const SpecSource& at, int frame) {
   if (!data.is_object()) {
     return problem(at, "an object from component types to field values", describeJson(data));
   }
@@ -272,7 +292,9 @@ void SpecReader::overrideComponents(NodeSpec& node, const nlohmann::json& data, 
     if (c == node.components.end()) {
       std::string types;
       for (const ComponentSpec& s : node.components) types += (types.empty() ? "" : ", ") + s.type;
-      problem(where, "a component type the node " + inQuotes(node.name) + " has: " + (types.empty() ? "(none)" : types),
+      problem(where,
+              "a component type the node " + inQuotes(node.name) +
+                  " has: " + (types.empty() ? "(none)" : types),
               inQuotes(type));
       continue;
     }
@@ -287,7 +309,8 @@ void SpecReader::overrideComponents(NodeSpec& node, const nlohmann::json& data, 
         c->enabled = std::move(v);
         continue;
       }
-      auto f = std::find_if(c->fields.begin(), c->fields.end(), [&key](const FieldSpec& s) { return s.name == key; });
+      auto f = std::find_if(c->fields.begin(), c->fields.end(),
+                            [&key](const FieldSpec& s) { return s.name == key; });
       if (f != c->fields.end()) {
         f->value = std::move(v);
       } else {

@@ -8,7 +8,8 @@
 
 namespace pounce {
 
-std::shared_ptr<const JsonDocument> TemplateCache::document(std::string_view path, std::filesystem::path& file,
+std::shared_ptr<const JsonDocument> TemplateCache::document(std::string_view path,
+                                                            std::filesystem::path& file,
                                                             std::vector<SceneProblem>& problems,
                                                             std::string& error) {
   const std::optional<std::filesystem::path> found = assets_.resolve(path, error);
@@ -24,8 +25,10 @@ std::shared_ptr<const JsonDocument> TemplateCache::document(std::string_view pat
   return it->second.doc;
 }
 
-std::shared_ptr<const Prefab> TemplateCache::prefab(std::string_view path, const ComponentRegistry& registry,
-                                                    Services& services, std::vector<SceneProblem>& problems,
+std::shared_ptr<const Prefab> TemplateCache::prefab(std::string_view path,
+                                                    const ComponentRegistry& registry,
+                                                    Services& services,
+                                                    std::vector<SceneProblem>& problems,
                                                     std::string& error) {
   const std::optional<std::filesystem::path> resolved = assets_.resolve(path, error);
   if (!resolved) return nullptr;
@@ -48,7 +51,8 @@ std::shared_ptr<const Prefab> TemplateCache::prefab(std::string_view path, const
       auto prefab = std::make_shared<TemplatePrefab>(std::move(*spec), registry, assets_);
       entry.prefab = prefab;
       Scene scratch(services);  // never woken: building it runs no component code
-      SceneBuilder(scratch, registry, assets_, found).build(std::span<const NodeSpec>(&prefab->spec(), 1), nullptr);
+      SceneBuilder(scratch, registry, assets_, found)
+          .build(std::span<const NodeSpec>(&prefab->spec(), 1), nullptr);
     }
   }
   entry.checking = false;

@@ -26,15 +26,18 @@ class TemplateCache {
   /// The parsed template file at `path` (inside the assets folder), and its canonical name in
   /// `file`. nullptr either with `error` set (the path is refused) or with the file's own
   /// syntax problems added to `problems` (on every call).
-  [[nodiscard]] std::shared_ptr<const JsonDocument> document(std::string_view path, std::filesystem::path& file,
+  [[nodiscard]] std::shared_ptr<const JsonDocument> document(std::string_view path,
+                                                             std::filesystem::path& file,
                                                              std::vector<SceneProblem>& problems,
                                                              std::string& error);
 
   /// The prefab made from the template at `path`. The registry must outlive every copy made
   /// from it. nullptr with `error` (the path is refused) or with the template's problems added.
   /// A template may name itself as a prefab (a copy that makes more copies at run time).
-  [[nodiscard]] std::shared_ptr<const Prefab> prefab(std::string_view path, const ComponentRegistry& registry,
-                                                     Services& services, std::vector<SceneProblem>& problems,
+  [[nodiscard]] std::shared_ptr<const Prefab> prefab(std::string_view path,
+                                                     const ComponentRegistry& registry,
+                                                     Services& services,
+                                                     std::vector<SceneProblem>& problems,
                                                      std::string& error);
 
   /// Forgets every file and prefab.

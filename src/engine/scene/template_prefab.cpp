@@ -15,8 +15,8 @@ Node& TemplatePrefab::instantiate(Scene& scene, Node* parent) const {
   // The template was checked when first named and its assets are cached, so this stays quiet
   // unless a file changed under a cleared library.
   for (const SceneProblem& p : problems) {
-    log::warning(fmt::format("scene: [{}] copy of template {}: {}; the value is left as it was", copy.path(),
-                             spec_.name, p.message()));
+    log::warning(fmt::format("scene: [{}] copy of template {}: {}; the value is left as it was",
+                             copy.path(), spec_.name, p.message()));
   }
   builder.activate();
   return copy;

@@ -1,5 +1,7 @@
 #include "scene_test_fixture.h"
 
+#include <sys/stat.h>
+
 namespace pounce::testing {
 namespace {
 
@@ -11,6 +13,7 @@ struct AssetPathTest : SceneFileTest {
     std::filesystem::create_symlink(dir / "outside", dir / "assets/escape");
     std::filesystem::create_symlink(dir / "outside/secret.txt", dir / "assets/secret_link.txt");
     std::filesystem::create_symlink(dir / "assets/notes/a.txt", dir / "assets/a_link.txt");
+    ASSERT_EQ(::mkfifo((dir / "assets/pipe").c_str(), 0600), 0);  // reading it would never end
   }
 };
 
@@ -20,15 +23,20 @@ TEST_F(AssetPathTest, PathsThatLeaveTheAssetsFolderOrNameNoFileAreRefused) {
     const char* found;
   };
   const Case cases[] = {
-      {"../outside/secret.txt", R"("../outside/secret.txt" (an asset path that leaves the assets folder))"},
+      {"../outside/secret.txt",
+       R"("../outside/secret.txt" (an asset path that leaves the assets folder))"},
       {"notes/../../outside/secret.txt",
        R"("notes/../../outside/secret.txt" (an asset path that leaves the assets folder))"},
       {"notes/../a.txt", R"("notes/../a.txt" (an asset path that leaves the assets folder))"},
-      {"escape/secret.txt", R"("escape/secret.txt" (an asset path that leaves the assets folder, through a link))"},
-      {"secret_link.txt", R"("secret_link.txt" (an asset path that leaves the assets folder, through a link))"},
-      {"/etc/hostname", R"("/etc/hostname" (an absolute path: asset paths are relative to the assets folder))"},
+      {"escape/secret.txt",
+       R"("escape/secret.txt" (an asset path that leaves the assets folder, through a link))"},
+      {"secret_link.txt",
+       R"("secret_link.txt" (an asset path that leaves the assets folder, through a link))"},
+      {"/etc/hostname",
+       R"("/etc/hostname" (an absolute path: asset paths are relative to the assets folder))"},
       {"notes/b.txt", R"("notes/b.txt" (no such file in the assets folder))"},
       {"notes", R"("notes" (a folder, not a file))"},
+      {"pipe", R"("pipe" (not a regular file))"},
       {"", "an empty text"},
   };
   for (const Case& c : cases) {
@@ -47,7 +55,8 @@ TEST_F(AssetPathTest, OneFileIsOneAssetHoweverItIsNamed) {
   ASSERT_TRUE(a) << error;
   EXPECT_EQ(a->text, "a");
   EXPECT_EQ(assets.load<Note>("notes/./a.txt", error), a);
-  EXPECT_EQ(assets.load<Note>("a_link.txt", error), a) << "a link inside the folder is the file it names";
+  EXPECT_EQ(assets.load<Note>("a_link.txt", error), a)
+      << "a link inside the folder is the file it names";
   EXPECT_EQ(noteLoads, 1);
   assets.clear();
   EXPECT_NE(assets.load<Note>("notes/a.txt", error), nullptr);
@@ -68,9 +77,10 @@ TEST_F(AssetPathTest, AnAssetTypeWithoutALoaderIsReportedByName) {
 TEST_F(AssetPathTest, ATemplateThroughALinkOutOfTheFolderIsAProblemOfTheScene) {
   write("outside/item.json", R"({ "name": "Item" })");
   write("house.json", R"({ "nodes": [ { "template": "escape/item.json" } ] })");
-  EXPECT_EQ(lines(load("house.json")),
-            std::vector<std::string>{
-                R"(house.json:1:16: /nodes/0/template: expected the path of a template file in the assets folder, found "escape/item.json" (an asset path that leaves the assets folder, through a link))"});
+  EXPECT_EQ(
+      lines(load("house.json")),
+      std::vector<std::string>{
+          R"(house.json:1:16: /nodes/0/template: expected the path of a template file in the assets folder, found "escape/item.json" (an asset path that leaves the assets folder, through a link))"});
 }
 
 }  // namespace

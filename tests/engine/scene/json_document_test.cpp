@@ -15,16 +15,21 @@ struct Malformed {
 
 TEST(JsonDocument, SyntaxErrorsNameTheLineColumnAndWhatWasExpected) {
   const Malformed cases[] = {
-      {"", 1, 1, "a value (object, array, \"text\", number, true, false or null)", "the end of the file"},
+      {"", 1, 1, "a value (object, array, \"text\", number, true, false or null)",
+       "the end of the file"},
       {"{\n  \"a\": 1\n  \"b\": 2\n}", 3, 3, "',' or '}'", "'\"'"},
-      {"{ \"a\": [1, 2,] }", 1, 14, "a value (object, array, \"text\", number, true, false or null)", "']'"},
+      {"{ \"a\": [1, 2,] }", 1, 14,
+       "a value (object, array, \"text\", number, true, false or null)", "']'"},
       {"{ \"a\": 1, }", 1, 11, "a key in double quotes", "'}'"},
       {"{ a: 1 }", 1, 3, "a key in double quotes or '}'", "'a'"},
       {"{ \"a\" 1 }", 1, 7, "':' after the key", "'1'"},
-      {"{ \"name\": \"Cat\n\" }", 1, 15, "a closing '\"' before the end of the line", "the end of the line"},
-      {"{ \"a\": tru }", 1, 8, "a value (object, array, \"text\", number, true, false or null)", "'t'"},
+      {"{ \"name\": \"Cat\n\" }", 1, 15, "a closing '\"' before the end of the line",
+       "the end of the line"},
+      {"{ \"a\": tru }", 1, 8, "a value (object, array, \"text\", number, true, false or null)",
+       "'t'"},
       {"[1] [2]", 1, 5, "the end of the file after the top value", "'['"},
-      {"{ \"é\": x }", 1, 8, "a value (object, array, \"text\", number, true, false or null)", "'x'"},
+      {"{ \"é\": x }", 1, 8, "a value (object, array, \"text\", number, true, false or null)",
+       "'x'"},
       {"[\"\xC3\"]", 1, 3, "UTF-8 text", "byte 0xC3 (not UTF-8 text)"},
       {"[\"\\q\"]", 1, 4, "an escape: \\\" \\\\ \\/ \\b \\f \\n \\r \\t or \\uXXXX", "'q'"},
       {"[\"\\uD800\"]", 1, 9, "\\u and the second half of a surrogate pair", "'\"'"},
@@ -32,7 +37,8 @@ TEST(JsonDocument, SyntaxErrorsNameTheLineColumnAndWhatWasExpected) {
       {"[-]", 1, 3, "a digit", "']'"},
       {"[1.]", 1, 4, "a digit after '.'", "']'"},
       {"[1e999]", 1, 2, "a number no larger than about 1.8e308", "1e999"},
-      {"// note\n{}", 1, 1, "a value (object, array, \"text\", number, true, false or null)", "'/'"},
+      {"// note\n{}", 1, 1, "a value (object, array, \"text\", number, true, false or null)",
+       "'/'"},
   };
   for (const Malformed& c : cases) {
     SCOPED_TRACE(c.text);
@@ -111,8 +117,9 @@ TEST(JsonDocument, ValuesKeepTheirKindsAndRepeatedKeysAreReported) {
   EXPECT_EQ(j["text"], "tab\t\xC3\xA9\xF0\x9F\x98\x80");
   EXPECT_EQ(j["a"], 2);
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(problems[0].message(),
-            R"(f.json:2:55: /a: expected each key once in an object, found "a" a second time (this later value is used))");
+  EXPECT_EQ(
+      problems[0].message(),
+      R"(f.json:2:55: /a: expected each key once in an object, found "a" a second time (this later value is used))");
 }
 
 }  // namespace

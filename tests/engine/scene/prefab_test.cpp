@@ -38,7 +38,8 @@ TEST_F(PrefabTest, ACopyMadeAtRunTimeWakesWithItsFieldsAndReferencesSet) {
   EXPECT_FLOAT_EQ(copy.speedAtWake, 4.0f);
   EXPECT_TRUE(copy.targetAtWake) << "references are resolved before anything wakes";
   EXPECT_EQ(copy.target.get(), first.find("Spark"));
-  EXPECT_EQ(second.getComponent<Mover>()->target.get(), second.find("Spark")) << "each copy is fresh";
+  EXPECT_EQ(second.getComponent<Mover>()->target.get(), second.find("Spark"))
+      << "each copy is fresh";
 
   Mover& spawner = component("/Spawner");
   ASSERT_TRUE(spawner.spawn);
@@ -60,11 +61,15 @@ TEST_F(PrefabTest, ACopyUnderAnInactiveParentWaitsUntilShown) {
 TEST_F(PrefabTest, ProblemsInAPrefabTemplateAreReportedOnEveryLoad) {
   write("assets/templates/bad_puff.json", R"({ "name": "BadPuff",
       "components": [ { "type": "Mover", "speed": 40 } ] })");
-  write("bad.json", R"({ "nodes": [ { "name": "Gun", "components": [ { "type": "Mover", "spawn": "templates/bad_puff.json" } ] } ] })");
+  write(
+      "bad.json",
+      R"({ "nodes": [ { "name": "Gun", "components": [ { "type": "Mover", "spawn": "templates/bad_puff.json" } ] } ] })");
   const std::vector<std::string> expected = {
-      "assets/templates/bad_puff.json:2:42: /components/0/speed: expected a number from 0 to 10, found 40"};
+      "assets/templates/bad_puff.json:2:42: /components/0/speed: expected a number from 0 to 10, "
+      "found 40"};
   EXPECT_EQ(lines(load("bad.json")), expected);
-  EXPECT_EQ(lines(checkScene(dir / "bad.json", registry, assets)), expected) << "the checked prefab is cached with its problems";
+  EXPECT_EQ(lines(checkScene(dir / "bad.json", registry, assets)), expected)
+      << "the checked prefab is cached with its problems";
 }
 
 }  // namespace

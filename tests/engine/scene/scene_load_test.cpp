@@ -6,7 +6,9 @@
 namespace pounce::testing {
 namespace {
 
-bool near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+bool near(const glm::vec3& a, const glm::vec3& b) {
+  return glm::all(glm::epsilonEqual(a, b, 1e-4f));
+}
 
 TEST_F(SceneFileTest, ValidSceneBuildsTheTreeWithFieldsAndReferences) {
   write("assets/notes/hello.txt", "hello\n");
@@ -123,14 +125,19 @@ TEST_F(SceneFileTest, EveryProblemOfABrokenFileIsReportedAtItsPlace) {
   EXPECT_EQ(lines(report), expected);
   EXPECT_TRUE(scene->roots().empty()) << "a load with problems adds nothing";
   const std::string text = report.text();
-  EXPECT_EQ(text.substr(0, dir.string().size()), dir.string()) << "lines start with the file as given";
+  EXPECT_EQ(text.substr(0, dir.string().size()), dir.string())
+      << "lines start with the file as given";
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(expected.size()));
 }
 
 TEST_F(SceneFileTest, CheckingReportsWhatALoadWouldAndRunsNothing) {
-  write("assets/templates/item.json", R"({ "name": "Item", "components": [ { "type": "Mover", "speed": 4 } ] })");
-  write("ok.json", R"({ "nodes": [ { "template": "templates/item.json" }, { "name": "B", "components": [ { "type": "Mover" } ] } ] })");
-  write("bad.json", R"({ "nodes": [ { "name": "B", "components": [ { "type": "Mover", "lives": "x" } ] } ] })");
+  write("assets/templates/item.json",
+        R"({ "name": "Item", "components": [ { "type": "Mover", "speed": 4 } ] })");
+  write(
+      "ok.json",
+      R"({ "nodes": [ { "template": "templates/item.json" }, { "name": "B", "components": [ { "type": "Mover" } ] } ] })");
+  write("bad.json",
+        R"({ "nodes": [ { "name": "B", "components": [ { "type": "Mover", "lives": "x" } ] } ] })");
   EXPECT_TRUE(checkScene(dir / "ok.json", registry, assets).ok());
   const LoadReport check = checkScene(dir / "bad.json", registry, assets);
   const LoadReport loaded = load("bad.json");
@@ -142,17 +149,29 @@ TEST_F(SceneFileTest, CheckingReportsWhatALoadWouldAndRunsNothing) {
 TEST_F(SceneFileTest, AFileThatIsMissingOrNotASceneIsOneProblem) {
   write("list.json", "[1, 2]");
   write("extra.json", R"({ "nodes": [], "lights": [] })");
-  EXPECT_EQ(lines(load("nowhere.json")), std::vector<std::string>{"nowhere.json: expected a readable JSON file, found no such file"});
-  EXPECT_EQ(lines(load("list.json")),
-            std::vector<std::string>{"list.json:1:1: expected a scene: an object with a \"nodes\" array, found array [1,2]"});
+  std::filesystem::create_directories(dir / "folder.json");
+  EXPECT_EQ(lines(load("folder.json")),
+            std::vector<std::string>{"folder.json: expected a JSON file, found a folder"});
+  EXPECT_EQ(
+      lines(load("nowhere.json")),
+      std::vector<std::string>{"nowhere.json: expected a readable JSON file, found no such file"});
+  EXPECT_EQ(
+      lines(load("list.json")),
+      std::vector<std::string>{
+          "list.json:1:1: expected a scene: an object with a \"nodes\" array, found array [1,2]"});
   EXPECT_EQ(lines(load("extra.json")),
-            std::vector<std::string>{"extra.json:1:16: /lights: expected only \"nodes\" at the top of a scene, found \"lights\""});
+            std::vector<std::string>{"extra.json:1:16: /lights: expected only \"nodes\" at the top "
+                                     "of a scene, found \"lights\""});
 }
 
 TEST_F(SceneFileTest, ALiveSceneGetsTheNodesOnlyWhenTheLoadIsClean) {
   scene->wake();
-  write("bad.json", R"({ "nodes": [ { "name": "A", "components": [ { "type": "Mover", "target": "/Nobody" } ] } ] })");
-  write("good.json", R"({ "nodes": [ { "name": "B", "components": [ { "type": "Mover", "speed": 2, "target": "/B" } ] } ] })");
+  write(
+      "bad.json",
+      R"({ "nodes": [ { "name": "A", "components": [ { "type": "Mover", "target": "/Nobody" } ] } ] })");
+  write(
+      "good.json",
+      R"({ "nodes": [ { "name": "B", "components": [ { "type": "Mover", "speed": 2, "target": "/B" } ] } ] })");
   EXPECT_FALSE(load("bad.json").ok());
   EXPECT_EQ(Mover::wakes, 0) << "nothing of a failed load runs";
   scene->removeDestroyed();

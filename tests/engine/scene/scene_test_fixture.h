@@ -23,7 +23,9 @@ struct Gauge {
   static constexpr std::string_view TypeName = "Gauge";
   float level = 0.0f;
   std::string label;
-  static void reflect(Reflector<Gauge>& r) { r.field("level", &Gauge::level).field("label", &Gauge::label); }
+  static void reflect(Reflector<Gauge>& r) {
+    r.field("level", &Gauge::level).field("label", &Gauge::label);
+  }
 };
 
 /// A test asset: the text of a file under the assets folder.
@@ -88,16 +90,17 @@ struct SceneFileTest : ::testing::Test {
     std::filesystem::create_directories(dir / "assets");
     registry.add<Mover>().add<Marker>();
     assets.setRoot(dir / "assets");
-    assets.addLoader<Note>([this](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Note> {
-      ++noteLoads;
-      std::ifstream in(file);
-      auto note = std::make_shared<Note>();
-      if (!std::getline(in, note->text)) {
-        error = "an empty note";
-        return nullptr;
-      }
-      return note;
-    });
+    assets.addLoader<Note>(
+        [this](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Note> {
+          ++noteLoads;
+          std::ifstream in(file);
+          auto note = std::make_shared<Note>();
+          if (!std::getline(in, note->text)) {
+            error = "an empty note";
+            return nullptr;
+          }
+          return note;
+        });
     Mover::wakes = 0;
   }
   void TearDown() override {
@@ -112,7 +115,9 @@ struct SceneFileTest : ::testing::Test {
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
-  LoadReport load(const std::string& relative) { return loadScene(dir / relative, *scene, registry, assets); }
+  LoadReport load(const std::string& relative) {
+    return loadScene(dir / relative, *scene, registry, assets);
+  }
   /// The report's lines with the test folder's path taken out, for comparing.
   std::vector<std::string> lines(const LoadReport& report) const {
     std::vector<std::string> out;

@@ -49,7 +49,8 @@ TEST_F(TemplateTest, CopiesTakeOverridesAndNestedTemplatesResolveInsideEachCopy)
   EXPECT_FLOAT_EQ(cash1.speed, 1.0f);
   EXPECT_FALSE(cash1.enabled());
   EXPECT_EQ(cash1.node().tag(), "Spare");
-  EXPECT_EQ(cash1.target.get(), scene->find("/Loose/Extra")) << "a scene override may reach outside the copy";
+  EXPECT_EQ(cash1.target.get(), scene->find("/Loose/Extra"))
+      << "a scene override may reach outside the copy";
   EXPECT_FLOAT_EQ(cash2.speed, 3.0f) << "the outer override wins over the nested one";
   EXPECT_EQ(cash2.label, "second") << "fields the outer override leaves keep the nested override";
   EXPECT_EQ(cash2.node().localPosition(), glm::vec3(0, 1, 0));
@@ -67,7 +68,8 @@ TEST_F(TemplateTest, ProblemsInsideTemplatesNameTheTemplateFile) {
     { "type": "Mover", "target": "/Outside" },
     { "type": "Mover", "lives": "many" }
   ] })");
-  write("assets/templates/broken.json", R"({ "name": "Broken", "components": [ { "type": "Mover" } )");
+  write("assets/templates/broken.json",
+        R"({ "name": "Broken", "components": [ { "type": "Mover" } )");
   write("house.json", R"({ "nodes": [
   { "name": "Outside" },
   { "template": "templates/leaky.json" },
@@ -95,11 +97,13 @@ TEST_F(TemplateTest, ProblemsInsideTemplatesNameTheTemplateFile) {
       R"(assets/templates/leaky.json:4:24: /components/1/target: expected the path of a node, found "/Outside" (a path from the top of the scene, but paths in a template are relative))",
       R"(assets/templates/leaky.json:5:24: /components/2/lives: expected a whole number, found text "many")",
   };
-  EXPECT_EQ(lines(report), expected) << "each template problem once, though the template is used twice";
+  EXPECT_EQ(lines(report), expected)
+      << "each template problem once, though the template is used twice";
 }
 
 TEST_F(TemplateTest, ATemplateThatIncludesItselfIsAProblemNotAHang) {
-  write("assets/templates/a.json", R"({ "name": "A", "children": [ { "template": "templates/b.json" } ] })");
+  write("assets/templates/a.json",
+        R"({ "name": "A", "children": [ { "template": "templates/b.json" } ] })");
   write("assets/templates/b.json", R"({ "name": "B", "children": [
     { "template": "templates/./a.json" } ] })");
   write("assets/templates/self.json", R"({ "template": "templates/self.json" })");
@@ -114,7 +118,8 @@ TEST_F(TemplateTest, ATemplateThatIncludesItselfIsAProblemNotAHang) {
 
 TEST_F(TemplateTest, ATemplateRootMayItselfBeACopyOfAnotherTemplate) {
   // A variant: the gold item is a cash item with a faster mover and its own tag.
-  write("assets/templates/gold_item.json", R"({ "template": "templates/cash_item.json", "name": "Gold", "tag": "Gold",
+  write("assets/templates/gold_item.json",
+        R"({ "template": "templates/cash_item.json", "name": "Gold", "tag": "Gold",
       "overrides": { "": { "components": { "Mover": { "speed": 5, "buddy": "." } } } } })");
   write("house.json", R"({ "nodes": [ { "template": "templates/gold_item.json" } ] })");
   ASSERT_TRUE(load("house.json").ok());
