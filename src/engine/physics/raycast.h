@@ -1,4 +1,5 @@
-// Ray queries: a ray, what a ray cast reports, and which colliders a query reaches.
+// Ray queries: what a ray cast reports and which colliders a query reaches (the Ray itself
+// is engine/math/ray.h, shared with the camera).
 //
 // The default query reaches every solid collider (box, sphere, capsule, character controller)
 // of an active node whose collider is enabled. Trigger volumes are left out unless asked for
