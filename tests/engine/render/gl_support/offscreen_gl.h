@@ -7,6 +7,7 @@
 #include "engine/render/screenshot.h"
 #include "engine/window/window.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <glm/vec4.hpp>
 
@@ -35,8 +36,9 @@ struct OffscreenGl {
   }
   [[nodiscard]] bool ok() const { return window && renderer; }
 
-  /// The back buffer, top row first.
+  /// The back buffer, top row first; every GL call so far must have been valid.
   RgbaImage read() const {
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     RgbaImage image;
     std::string e;
     EXPECT_TRUE(readBackBuffer(image, e)) << e;
