@@ -61,6 +61,7 @@ struct Setup {
         << R"({ "name": "U", "components": [ { "type": "Probe", "spawn": "templates/t.json" } ] })";
     registry.add<Probe>();
   }
+  ~Setup() { std::filesystem::remove_all(dir); }
 };
 
 }  // namespace
