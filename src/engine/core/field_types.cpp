@@ -6,7 +6,12 @@ namespace pounce {
 
 std::string describeJson(const nlohmann::json& d) {
   std::string text = d.dump();
-  if (text.size() > 60) text = text.substr(0, 57) + "...";
+  if (text.size() > 60) {
+    // Cut at a character boundary, so the message stays valid UTF-8 for the event stream.
+    std::size_t cut = 57;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text = text.substr(0, cut) + "...";
+  }
   switch (d.type()) {
     case nlohmann::json::value_t::null: return "null";
     case nlohmann::json::value_t::boolean: return "bool " + text;
