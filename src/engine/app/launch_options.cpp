@@ -42,8 +42,8 @@ void addRunOptions(CLI::App& cmd, LaunchOptions& o, std::string& until, std::str
   cmd.add_option("--screenshot", o.screenshot, "Write a PNG of frame --at");
   cmd.add_option("--at", o.screenshotFrame, "Frame of the screenshot")->check(CLI::PositiveNumber);
   cmd.add_option("--safe-area", safeArea, "Simulate a safe area X,Y,W,H in pixels");
-  cmd.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 8192));
-  cmd.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 8192));
+  cmd.add_option("--width", o.width, "Screen width in pixels")->check(CLI::Range(64, 8192));
+  cmd.add_option("--height", o.height, "Screen height in pixels")->check(CLI::Range(64, 8192));
 }
 
 }  // namespace

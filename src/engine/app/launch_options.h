@@ -29,8 +29,8 @@ struct LaunchOptions {
   std::filesystem::path screenshot;
   long long screenshotFrame = 1;
   std::optional<SafeAreaRect> safeArea;
-  int width = 540;
-  int height = 960;
+  std::optional<int> width;   ///< pixels; a window defaults to 540, a headless screen to 1080
+  std::optional<int> height;  ///< pixels; a window defaults to 960, a headless screen to 1920
   std::filesystem::path checkFile;   ///< for `pounce check FILE`
 };
 

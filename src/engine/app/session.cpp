@@ -82,8 +82,8 @@ bool Session::setUp(std::string& error, int& exitCode) {
   if (options_.mode != LaunchMode::Headless) {
     WindowOptions window;
     window.offscreen = options_.mode == LaunchMode::Offscreen;
-    window.width = options_.width;
-    window.height = options_.height;
+    window.width = options_.width.value_or(window.width);
+    window.height = options_.height.value_or(window.height);
     window.title = game_.title;
     setup.window = window;
   }
@@ -127,6 +127,11 @@ bool Session::setUp(std::string& error, int& exitCode) {
   loop_->addSystem(*inputFeed_);
   engine_ = EngineServices::create(*loop_, setup, error);
   if (!engine_) return false;
+  if (options_.mode == LaunchMode::Headless && (options_.width || options_.height)) {
+    // Nothing is drawn, but the interface and the safe area are laid out on this screen.
+    engine_->screen().setSize(options_.width.value_or(Screen::DefaultWidth),
+                              options_.height.value_or(Screen::DefaultHeight));
+  }
   if (options_.safeArea) {
     const SafeAreaRect& r = *options_.safeArea;
     engine_->screen().setSafeArea(PixelRect{{r.x, r.y}, {r.x + r.width, r.y + r.height}});
