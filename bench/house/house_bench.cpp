@@ -9,17 +9,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 namespace {
 
 struct House {
-  std::filesystem::path data = std::filesystem::temp_directory_path() / ("pounce-bench-" + std::to_string(::getpid()));
+  std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("pounce-bench-" + std::to_string(::getpid()));
   pounce::ComponentRegistry registry;
   pounce::AssetLibrary assets;
   std::filesystem::path file = std::filesystem::path(POUNCE_BUILD_ASSETS) / "house.json";
-  pounce::FrameLoop loop{[this](pounce::Scene& scene, int) { return pounce::loadScene(file, scene, registry, assets).ok(); }};
+  pounce::FrameLoop loop{[this](pounce::Scene& scene, int) {
+    return pounce::loadScene(file, scene, registry, assets).ok();
+  }};
   std::unique_ptr<pounce::EngineServices> engine;
 
   House() {
@@ -45,7 +48,8 @@ void BM_LoadHouse(benchmark::State& state) {
   House house;
   for (auto _ : state) {
     pounce::Scene scene(house.loop.services());
-    benchmark::DoNotOptimize(pounce::loadScene(house.file, scene, house.registry, house.assets).ok());
+    benchmark::DoNotOptimize(
+        pounce::loadScene(house.file, scene, house.registry, house.assets).ok());
     scene.wake();
   }
 }

@@ -15,14 +15,16 @@ TEST_F(BadInput, ABadScriptLineNamesTheFileAndLineAndExitsWithTwo) {
     std::string line, expected;
     int at = 2;
   };
-  for (const Case& c : {Case{"0.1 jump 1 2", "expected one of press"}, Case{"x call GameManager.Next", "a time"},
-                        Case{"0.1 tap 2 0.5", "two fractions"}, Case{"0.1 call Next", "Type.Method"},
-                        Case{"0.1 call GameManager.PlaySound a b", "at most one argument"},
-                        Case{"0.1 press \"/UI/unclosed", "a closing quote"},
-                        Case{"0.5 quit\n0.2 quit", "times never go back", 3}}) {
+  for (const Case& c :
+       {Case{"0.1 jump 1 2", "expected one of press"}, Case{"x call GameManager.Next", "a time"},
+        Case{"0.1 tap 2 0.5", "two fractions"}, Case{"0.1 call Next", "Type.Method"},
+        Case{"0.1 call GameManager.PlaySound a b", "at most one argument"},
+        Case{"0.1 press \"/UI/unclosed", "a closing quote"},
+        Case{"0.5 quit\n0.2 quit", "times never go back", 3}}) {
     const std::string file = writeFile(scratch, "bad.txt", "# a comment\n" + c.line + "\n");
-    const PounceRun run = runPounce({"play", "--headless", "--data-dir", data.path().string(), "--input", file},
-                                    scratch, false);
+    const PounceRun run =
+        runPounce({"play", "--headless", "--data-dir", data.path().string(), "--input", file},
+                  scratch, false);
     EXPECT_EQ(run.exitCode, 2) << c.line;
     EXPECT_NE(run.err.find(file + ":" + std::to_string(c.at) + ": "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
@@ -35,7 +37,8 @@ TEST_F(BadInput, ABadCommandLineExitsWithTwo) {
         std::vector<std::string>{"play", "--headless", "--frames", "-3"},
         std::vector<std::string>{"play", "--headless", "--offscreen"},
         std::vector<std::string>{"play", "--headless", "--clock", "yesterday"},
-        std::vector<std::string>{"play", "--safe-area", "1,2,3"}, std::vector<std::string>{"fly"}}) {
+        std::vector<std::string>{"play", "--safe-area", "1,2,3"},
+        std::vector<std::string>{"fly"}}) {
     const PounceRun run = runPounce(args, scratch, false);
     EXPECT_EQ(run.exitCode, 2) << args.back();
     EXPECT_FALSE(run.err.empty()) << args.back();
@@ -43,11 +46,12 @@ TEST_F(BadInput, ABadCommandLineExitsWithTwo) {
 }
 
 TEST_F(BadInput, ACallThatCannotBeMadeIsLoggedAndTheRunGoesOn) {
-  const std::string file = writeFile(scratch, "calls.txt",
-                                     "0.1 call /Nowhere Next\n0.2 call GameManager.Fly\n"
-                                     "0.3 call GameManager.PlaySound 3\n0.4 call GameManager.GameStart\n0.5 quit\n");
-  const PounceRun run = runPounce({"play", "--headless", "--data-dir", data.path().string(), "--input", file},
-                                  scratch);
+  const std::string file =
+      writeFile(scratch, "calls.txt",
+                "0.1 call /Nowhere Next\n0.2 call GameManager.Fly\n"
+                "0.3 call GameManager.PlaySound 3\n0.4 call GameManager.GameStart\n0.5 quit\n");
+  const PounceRun run = runPounce(
+      {"play", "--headless", "--data-dir", data.path().string(), "--input", file}, scratch);
   EXPECT_EQ(run.exitCode, 1) << "a script whose actions failed ends with 1";
   std::vector<std::string> errors;
   for (const auto& e : run.of("log")) {
@@ -55,16 +59,18 @@ TEST_F(BadInput, ACallThatCannotBeMadeIsLoggedAndTheRunGoesOn) {
   }
   ASSERT_EQ(errors.size(), 3u);
   EXPECT_NE(errors[0].find("calls.txt:1"), std::string::npos) << errors[0];
-  EXPECT_NE(errors[1].find("GameStart"), std::string::npos) << "lists the methods there are: " << errors[1];
+  EXPECT_NE(errors[1].find("GameStart"), std::string::npos)
+      << "lists the methods there are: " << errors[1];
   EXPECT_NE(errors[2].find("takes a text"), std::string::npos) << errors[2];
   EXPECT_EQ(run.of("analytics").size(), 1u) << "the good call after them still ran";
 }
 
 TEST_F(BadInput, ACorruptSettingsFileIsMovedAsideAndTheGameStartsFromDefaults) {
   writeFile(data, "settings.db", std::string(4096, '\x5a'));
-  const std::string file = writeFile(scratch, "start.txt", "0.1 call GameManager.GameStart\n0.2 quit\n");
-  const PounceRun run = runPounce({"play", "--headless", "--data-dir", data.path().string(), "--input", file},
-                                  scratch);
+  const std::string file =
+      writeFile(scratch, "start.txt", "0.1 call GameManager.GameStart\n0.2 quit\n");
+  const PounceRun run = runPounce(
+      {"play", "--headless", "--data-dir", data.path().string(), "--input", file}, scratch);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(std::filesystem::exists(data.path() / "settings.db.corrupt-1"));
   EXPECT_EQ(run.of("analytics")[0]["level"], "1");

@@ -33,12 +33,14 @@ TEST(CheckCommand, NamesEveryProblemWithItsPlace) {
     int line;
     const char* words;
   };
-  for (const Expect& e : {Expect{4, "GameManagr"}, Expect{5, "/Nowhere"}, Expect{5, "uiManagr"},
-                          Expect{8, "all of them"}, Expect{11, "passwd"}, Expect{13, "missing.json"}}) {
+  for (const Expect& e :
+       {Expect{4, "GameManagr"}, Expect{5, "/Nowhere"}, Expect{5, "uiManagr"},
+        Expect{8, "all of them"}, Expect{11, "passwd"}, Expect{13, "missing.json"}}) {
     bool found = false;
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
-      if (line.rfind(file + ":" + std::to_string(e.line) + ":", 0) == 0 && line.find(e.words) != std::string::npos) {
+      if (line.rfind(file + ":" + std::to_string(e.line) + ":", 0) == 0 &&
+          line.find(e.words) != std::string::npos) {
         found = true;
       }
     }
@@ -48,7 +50,8 @@ TEST(CheckCommand, NamesEveryProblemWithItsPlace) {
 
 TEST(CheckCommand, TheBundledHouseHasNoProblems) {
   TempFolder scratch;
-  const PounceRun run = runPounce({"check", std::string(POUNCE_BINARY_DIR) + "/assets/house.json"}, scratch, false);
+  const PounceRun run =
+      runPounce({"check", std::string(POUNCE_BINARY_DIR) + "/assets/house.json"}, scratch, false);
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
 }
 
@@ -56,9 +59,9 @@ TEST(CheckCommand, TheGameRefusesABrokenSceneWithTheSameReport) {
   TempFolder scratch;
   TempFolder data;
   const std::string file = writeFile(scratch, "broken.json", kBroken);
-  const PounceRun run = runPounce({"play", "--headless", "--frames", "5", "--scene", file, "--data-dir",
-                                   data.path().string()},
-                                  scratch, false);
+  const PounceRun run = runPounce(
+      {"play", "--headless", "--frames", "5", "--scene", file, "--data-dir", data.path().string()},
+      scratch, false);
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find(file + ":4:"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("GameManagr"), std::string::npos) << run.err;

@@ -12,8 +12,9 @@ struct HeadlessRun : ::testing::Test {
   PounceRun play(const std::string& script, std::vector<std::string> extra = {},
                  const TempFolder* dataDir = nullptr) {
     const TempFolder& folder = dataDir ? *dataDir : data;
-    std::vector<std::string> args{"play", "--headless", "--data-dir", folder.path().string(), "--input",
-                                  writeFile(scratch, "input.txt", script)};
+    std::vector<std::string> args{"play",       "--headless",
+                                  "--data-dir", folder.path().string(),
+                                  "--input",    writeFile(scratch, "input.txt", script)};
     args.insert(args.end(), extra.begin(), extra.end());
     return runPounce(args, scratch);
   }
@@ -49,8 +50,8 @@ TEST_F(HeadlessRun, AWinAndNextPlayTheSecondLevel) {
 }
 
 TEST_F(HeadlessRun, NextAfterTheLastLevelWrapsToTheFirst) {
-  const PounceRun run = play("0.1 call GameManager.GameComplete\n0.3 call GameManager.Next\n0.5 quit\n",
-                             {"--level", "7"});
+  const PounceRun run = play(
+      "0.1 call GameManager.GameComplete\n0.3 call GameManager.Next\n0.5 quit\n", {"--level", "7"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto scenes = run.of("scene");
   ASSERT_EQ(scenes.size(), 2u);
@@ -59,8 +60,8 @@ TEST_F(HeadlessRun, NextAfterTheLastLevelWrapsToTheFirst) {
 }
 
 TEST_F(HeadlessRun, ReplayKeepsTheLevel) {
-  const PounceRun run = play("0.1 call GameManager.GameFailed\n2.5 call GameManager.Replay\n2.7 quit\n",
-                             {"--level", "3"});
+  const PounceRun run = play(
+      "0.1 call GameManager.GameFailed\n2.5 call GameManager.Replay\n2.7 quit\n", {"--level", "3"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto scenes = run.of("scene");
   ASSERT_EQ(scenes.size(), 2u);
@@ -98,7 +99,8 @@ TEST_F(HeadlessRun, AnUnknownSoundWarnsAndASilencedGameMakesNoEffects) {
 }
 
 TEST_F(HeadlessRun, SettingsCarryOverToTheNextRunWithTheSameDataFolder) {
-  ASSERT_EQ(play("0.1 call GameManager.GameComplete\n0.3 call GameManager.Next\n0.5 quit\n").exitCode, 0);
+  ASSERT_EQ(
+      play("0.1 call GameManager.GameComplete\n0.3 call GameManager.Next\n0.5 quit\n").exitCode, 0);
   const PounceRun second = play("0.1 call GameManager.GameStart\n0.2 quit\n");
   ASSERT_EQ(second.exitCode, 0) << second.err;
   EXPECT_EQ(analyticsLevels(second, "start"), (std::vector<std::string>{"2"}));
@@ -106,14 +108,16 @@ TEST_F(HeadlessRun, SettingsCarryOverToTheNextRunWithTheSameDataFolder) {
 
 TEST_F(HeadlessRun, TheSameInputGivesTheSameEventStream) {
   const std::string script =
-      "0.1 call GameManager.GameStart\n0.2 call GameManager.PlaySound meow\n0.5 call GameManager.GameComplete\n"
+      "0.1 call GameManager.GameStart\n0.2 call GameManager.PlaySound meow\n0.5 call "
+      "GameManager.GameComplete\n"
       "2.0 quit\n";
   TempFolder otherData;
   const PounceRun a = play(script);
   const PounceRun b = play(script, {}, &otherData);
   ASSERT_EQ(a.exitCode, 0);
   ASSERT_EQ(a.events.size(), b.events.size());
-  for (std::size_t i = 0; i < a.events.size(); ++i) EXPECT_EQ(a.events[i], b.events[i]) << "event " << i;
+  for (std::size_t i = 0; i < a.events.size(); ++i)
+    EXPECT_EQ(a.events[i], b.events[i]) << "event " << i;
 }
 
 TEST_F(HeadlessRun, UntilStopsAtTheLevelResult) {

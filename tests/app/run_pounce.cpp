@@ -37,7 +37,8 @@ std::string writeFile(const TempFolder& folder, const std::string& name, const s
   return path.string();
 }
 
-PounceRun runPounce(const std::vector<std::string>& args, const TempFolder& scratch, bool withEvents) {
+PounceRun runPounce(const std::vector<std::string>& args, const TempFolder& scratch,
+                    bool withEvents) {
   static int counter = 0;
   const std::string tag = std::to_string(counter++);
   const auto out = scratch.path() / ("out" + tag);

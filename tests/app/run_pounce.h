@@ -21,7 +21,8 @@ struct PounceRun {
 };
 
 /// Runs `pounce ARGS...`; with `eventsTo` set, adds --events FILE and reads it back.
-PounceRun runPounce(const std::vector<std::string>& args, const TempFolder& scratch, bool withEvents = true);
+PounceRun runPounce(const std::vector<std::string>& args, const TempFolder& scratch,
+                    bool withEvents = true);
 
 /// Writes `text` to a file in the folder and returns its path.
 std::string writeFile(const TempFolder& folder, const std::string& name, const std::string& text);

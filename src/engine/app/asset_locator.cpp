@@ -22,9 +22,10 @@ AssetFolder findAssets(const std::filesystem::path& override, const std::string&
     candidates.push_back(override);
   } else {
     const auto dir = executableDir();
-    candidates.push_back(dir / "assets");                         // next to a copied executable
-    candidates.push_back(dir.parent_path() / "assets");           // build tree: build/<preset>/src/pounce
-    candidates.push_back(dir.parent_path() / "share/pounce/assets");  // installed: <prefix>/bin/pounce
+    candidates.push_back(dir / "assets");                // next to a copied executable
+    candidates.push_back(dir.parent_path() / "assets");  // build tree: build/<preset>/src/pounce
+    candidates.push_back(dir.parent_path() /
+                         "share/pounce/assets");  // installed: <prefix>/bin/pounce
   }
   std::string looked;
   for (const auto& c : candidates) {
@@ -34,8 +35,9 @@ AssetFolder findAssets(const std::filesystem::path& override, const std::string&
     }
     looked += (looked.empty() ? "" : ", ") + c.string();
   }
-  return {{}, "app: no assets folder holding " + marker + " was found (looked in " + looked +
-                  "); pass --assets DIR"};
+  return {{},
+          "app: no assets folder holding " + marker + " was found (looked in " + looked +
+              "); pass --assets DIR"};
 }
 
 }  // namespace pounce

@@ -14,6 +14,7 @@ struct AssetFolder {
 };
 
 /// `marker` is a file every assets folder holds (the bundled scene).
-[[nodiscard]] AssetFolder findAssets(const std::filesystem::path& override, const std::string& marker);
+[[nodiscard]] AssetFolder findAssets(const std::filesystem::path& override,
+                                     const std::string& marker);
 
 }  // namespace pounce

@@ -3,15 +3,15 @@
 // in the frame's order. The headless runner, the window and the tests all build on it.
 #pragma once
 
+#include "engine/anim/animation_system.h"
 #include "engine/app/frame_loop.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
-#include "engine/anim/animation_system.h"
 #include "engine/physics/physics_world.h"
-#include "engine/tween/tween_system.h"
 #include "engine/platform/platform.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
+#include "engine/tween/tween_system.h"
 #include "engine/ui/ui_system.h"
 #include "engine/window/window.h"
 
@@ -24,11 +24,11 @@
 namespace pounce {
 
 struct EngineSetup {
-  std::filesystem::path dataDir;              ///< holds the settings and analytics files
+  std::filesystem::path dataDir;  ///< holds the settings and analytics files
   AudioDeviceMode audio = AudioDeviceMode::Loopback;
   std::optional<Clock::Instant> pinnedClock;  ///< moves with game time when set
   std::uint64_t seed = 1;
-  std::optional<WindowOptions> window;         ///< a window (or offscreen surface) and the renderer
+  std::optional<WindowOptions> window;  ///< a window (or offscreen surface) and the renderer
 };
 
 class EngineServices {

@@ -12,7 +12,9 @@ FrameLoop::FrameLoop(SceneBuilder builder) : builder_(std::move(builder)) {
   });
 }
 
-FrameLoop::~FrameLoop() { unload(); }
+FrameLoop::~FrameLoop() {
+  unload();
+}
 
 void FrameLoop::unload() {
   if (!scene_) return;
@@ -30,7 +32,9 @@ bool FrameLoop::replaceScene(int index) {
   return true;
 }
 
-bool FrameLoop::load(int index) { return replaceScene(index); }
+bool FrameLoop::load(int index) {
+  return replaceScene(index);
+}
 
 void FrameLoop::frame(double realSeconds) {
   Time& t = services_.time;

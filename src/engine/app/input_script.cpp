@@ -65,7 +65,8 @@ struct LineParser {
 };
 
 bool parsePoint(LineParser& p, const std::vector<std::string>& w, ScriptAction& a, bool fractions) {
-  const char* what = fractions ? "two fractions of the screen (x y, 0 to 1)" : "two axes (h v, -1 to 1)";
+  const char* what =
+      fractions ? "two fractions of the screen (x y, 0 to 1)" : "two axes (h v, -1 to 1)";
   if (w.size() != 4) return p.fail(what, fmt::format("{} values", w.size() - 2));
   auto x = number(w[2]);
   auto y = number(w[3]);
@@ -125,12 +126,14 @@ bool parseLine(LineParser& p, const std::vector<std::string>& w, bool quotedLast
       a.typeName = w[2].substr(0, dot);
       a.method = w[2].substr(dot + 1);
     }
-    if (w.size() > next + 1) return p.fail("at most one argument (a number, true/false, or text)",
-                                           fmt::format("{} arguments", w.size() - next));
+    if (w.size() > next + 1)
+      return p.fail("at most one argument (a number, true/false, or text)",
+                    fmt::format("{} arguments", w.size() - next));
     if (w.size() == next + 1) a.argument = argumentOf(w[next], quotedLast);
     return true;
   }
-  return p.fail("one of press, stick, tap, down, move, up, tapnode, call, quit", "\"" + verb + "\"");
+  return p.fail("one of press, stick, tap, down, move, up, tapnode, call, quit",
+                "\"" + verb + "\"");
 }
 
 }  // namespace

@@ -19,11 +19,11 @@ struct ScriptAction {
   double time = 0.0;
   ScriptVerb verb = ScriptVerb::Quit;
   int line = 0;
-  float x = 0.0f, y = 0.0f;   ///< stick axes, or a screen point as fractions
-  std::string path;           ///< node path (press, tapnode, call on a node)
-  std::string typeName;       ///< call Type.Method
-  std::string method;         ///< call
-  Value argument;             ///< call: at most one argument
+  float x = 0.0f, y = 0.0f;  ///< stick axes, or a screen point as fractions
+  std::string path;          ///< node path (press, tapnode, call on a node)
+  std::string typeName;      ///< call Type.Method
+  std::string method;        ///< call
+  Value argument;            ///< call: at most one argument
 };
 
 struct InputScript {
@@ -38,6 +38,7 @@ struct ScriptParse {
 
 [[nodiscard]] ScriptParse parseInputScript(const std::filesystem::path& file);
 /// Parses text as if read from `file` (for tests and tools).
-[[nodiscard]] ScriptParse parseInputScriptText(const std::string& text, const std::filesystem::path& file);
+[[nodiscard]] ScriptParse parseInputScriptText(const std::string& text,
+                                               const std::filesystem::path& file);
 
 }  // namespace pounce

@@ -1,7 +1,7 @@
 #include "engine/app/launch_options.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <charconv>
 #include <sstream>
@@ -29,11 +29,13 @@ void addRunOptions(CLI::App& cmd, LaunchOptions& o, std::string& until, std::str
   cmd.add_flag("--headless", headless, "Run without a window or sound card");
   cmd.add_flag("--offscreen", offscreen, "Render as the window does, into no window");
   cmd.add_option("--scene", o.scene, "Scene file to play instead of the bundled house");
-  cmd.add_option("--level", o.level, "Level to play (1 = the first)")->check(CLI::Range(1, 1000000));
+  cmd.add_option("--level", o.level, "Level to play (1 = the first)")
+      ->check(CLI::Range(1, 1000000));
   cmd.add_option("--input", o.input, "Scripted input timeline")->check(CLI::ExistingFile);
   cmd.add_option("--events", o.events, "Write the event stream to FILE, or - for stdout");
   cmd.add_option("--data-dir", o.dataDir, "Folder of the settings and analytics files");
-  cmd.add_option("--assets", o.assets, "Folder of the bundled assets")->check(CLI::ExistingDirectory);
+  cmd.add_option("--assets", o.assets, "Folder of the bundled assets")
+      ->check(CLI::ExistingDirectory);
   cmd.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
   cmd.add_option("--until", until, "Stop when the level is won, lost or ended")
       ->check(CLI::IsMember({"won", "lost", "ended"}));
@@ -61,7 +63,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   addRunOptions(*play, o, until, safeArea, headless, offscreen);
   CLI::App* check = app.add_subcommand("check", "Check a scene file and list every problem");
   check->add_option("file", o.checkFile, "Scene file")->required();
-  check->add_option("--assets", o.assets, "Folder of the bundled assets")->check(CLI::ExistingDirectory);
+  check->add_option("--assets", o.assets, "Folder of the bundled assets")
+      ->check(CLI::ExistingDirectory);
 
   ParsedCommandLine result;
   try {
@@ -95,7 +98,9 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   }
   if (!safeArea.empty()) {
     o.safeArea = parseSafeArea(safeArea);
-    if (!o.safeArea) return fail("--safe-area expects X,Y,W,H: four numbers, W and H above 0, got \"" + safeArea + "\"");
+    if (!o.safeArea)
+      return fail("--safe-area expects X,Y,W,H: four numbers, W and H above 0, got \"" + safeArea +
+                  "\"");
   }
   if (!o.screenshot.empty() && o.mode == LaunchMode::Headless) {
     return fail("--screenshot needs a window or --offscreen; --headless draws nothing");

@@ -16,22 +16,22 @@ struct SafeAreaRect {
 
 struct LaunchOptions {
   LaunchMode mode = LaunchMode::Window;
-  std::filesystem::path scene;       ///< empty: the bundled house
-  std::optional<int> level;          ///< 1-based; stored as index level-1 before the scene loads
-  std::filesystem::path input;       ///< scripted input timeline
-  std::string events;                ///< "-" for stdout, a file path, or empty for none
-  std::filesystem::path dataDir;     ///< empty: $XDG_DATA_HOME/pounce
-  std::filesystem::path assets;      ///< empty: found next to the executable
-  std::optional<long long> frames;   ///< stop after this many frames
+  std::filesystem::path scene;      ///< empty: the bundled house
+  std::optional<int> level;         ///< 1-based; stored as index level-1 before the scene loads
+  std::filesystem::path input;      ///< scripted input timeline
+  std::string events;               ///< "-" for stdout, a file path, or empty for none
+  std::filesystem::path dataDir;    ///< empty: $XDG_DATA_HOME/pounce
+  std::filesystem::path assets;     ///< empty: found next to the executable
+  std::optional<long long> frames;  ///< stop after this many frames
   RunUntil until = RunUntil::Quit;
   std::uint64_t seed = 1;
-  std::string clock;                 ///< ISO time to pin the clock at; empty: the real clock
+  std::string clock;  ///< ISO time to pin the clock at; empty: the real clock
   std::filesystem::path screenshot;
   long long screenshotFrame = 1;
   std::optional<SafeAreaRect> safeArea;
-  std::optional<int> width;   ///< pixels; a window defaults to 540, a headless screen to 1080
-  std::optional<int> height;  ///< pixels; a window defaults to 960, a headless screen to 1920
-  std::filesystem::path checkFile;   ///< for `pounce check FILE`
+  std::optional<int> width;         ///< pixels; a window defaults to 540, a headless screen to 1080
+  std::optional<int> height;        ///< pixels; a window defaults to 960, a headless screen to 1920
+  std::filesystem::path checkFile;  ///< for `pounce check FILE`
 };
 
 struct ParsedCommandLine {

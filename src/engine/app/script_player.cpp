@@ -19,7 +19,8 @@ glm::vec2 ScriptPlayer::toPixels(float x, float y) const {
 
 void ScriptPlayer::fail(const ScriptAction& a, const std::string& what) {
   ++failures_;
-  log::error(fmt::format("script: [{}:{}] {}; the action is skipped", script_.file.string(), a.line, what));
+  log::error(fmt::format("script: [{}:{}] {}; the action is skipped", script_.file.string(), a.line,
+                         what));
 }
 
 void ScriptPlayer::apply(Scene& scene, Input& input, double now) {
@@ -34,16 +35,25 @@ void ScriptPlayer::apply(Scene& scene, Input& input, double now) {
 
 void ScriptPlayer::run(const ScriptAction& a, Scene& scene, Input& input) {
   switch (a.verb) {
-    case ScriptVerb::Stick: input.setStick({a.x, a.y}); break;
-    case ScriptVerb::Down: input.press(toPixels(a.x, a.y)); break;
-    case ScriptVerb::Move: input.moveTo(toPixels(a.x, a.y)); break;
-    case ScriptVerb::Up: input.release(); break;
+    case ScriptVerb::Stick:
+      input.setStick({a.x, a.y});
+      break;
+    case ScriptVerb::Down:
+      input.press(toPixels(a.x, a.y));
+      break;
+    case ScriptVerb::Move:
+      input.moveTo(toPixels(a.x, a.y));
+      break;
+    case ScriptVerb::Up:
+      input.release();
+      break;
     case ScriptVerb::Tap:
       input.press(toPixels(a.x, a.y));
       releasePending_ = true;
       break;
     case ScriptVerb::TapNode: {
-      if (!hooks_.screenPointOf) return fail(a, "tapnode needs a camera or an interface to aim at " + a.path);
+      if (!hooks_.screenPointOf)
+        return fail(a, "tapnode needs a camera or an interface to aim at " + a.path);
       auto at = hooks_.screenPointOf(scene, a.path);
       if (!at) return fail(a, "node " + a.path + " is not on screen");
       input.press(*at);
@@ -56,7 +66,9 @@ void ScriptPlayer::run(const ScriptAction& a, Scene& scene, Input& input) {
       if (!err.empty()) fail(a, err);
       break;
     }
-    case ScriptVerb::Call: call(a, scene); break;
+    case ScriptVerb::Call:
+      call(a, scene);
+      break;
     case ScriptVerb::Quit:
       if (hooks_.quit) hooks_.quit();
       break;
@@ -75,7 +87,8 @@ void ScriptPlayer::call(const ScriptAction& a, Scene& scene) {
         target = c.get();
         break;
       }
-      names += (names.empty() ? "" : "; ") + std::string(c->typeName()) + ": " + c->typeInfo().methodNames();
+      names += (names.empty() ? "" : "; ") + std::string(c->typeName()) + ": " +
+               c->typeInfo().methodNames();
     }
     if (!target) {
       return fail(a, fmt::format("no component on {} has a method \"{}\" ({})", a.path, a.method,

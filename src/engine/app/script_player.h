@@ -31,7 +31,9 @@ class ScriptPlayer {
   ScriptPlayer(InputScript script, ScriptHooks hooks);
   /// Applies every action due at game time `now` to the input state and the scene.
   void apply(Scene& scene, Input& input, double now);
-  [[nodiscard]] bool finished() const noexcept { return next_ >= script_.actions.size() && !releasePending_; }
+  [[nodiscard]] bool finished() const noexcept {
+    return next_ >= script_.actions.size() && !releasePending_;
+  }
   /// Actions that could not be carried out (each logged as an error naming file and line).
   [[nodiscard]] int failures() const noexcept { return failures_; }
 

@@ -78,7 +78,8 @@ bool Session::setUp(std::string& error, int& exitCode) {
   }
   EngineSetup setup;
   setup.seed = options_.seed;
-  setup.audio = options_.mode == LaunchMode::Window ? AudioDeviceMode::Output : AudioDeviceMode::Loopback;
+  setup.audio =
+      options_.mode == LaunchMode::Window ? AudioDeviceMode::Output : AudioDeviceMode::Loopback;
   if (options_.mode != LaunchMode::Headless) {
     WindowOptions window;
     window.offscreen = options_.mode == LaunchMode::Offscreen;
@@ -98,15 +99,16 @@ bool Session::setUp(std::string& error, int& exitCode) {
   if (!eventOutput_.open(options_.events, error)) return false;
 
   exitCode = 1;
-  const DataFolder data = resolveDataFolder(options_.dataDir.empty()
-                                                ? std::nullopt
-                                                : std::optional<std::filesystem::path>(options_.dataDir));
+  const DataFolder data = resolveDataFolder(
+      options_.dataDir.empty() ? std::nullopt
+                               : std::optional<std::filesystem::path>(options_.dataDir));
   if (!data) {
     error = data.error;
     return false;
   }
   setup.dataDir = data.path;
-  loop_ = std::make_unique<FrameLoop>([this](Scene& scene, int index) { return buildScene(scene, index); });
+  loop_ = std::make_unique<FrameLoop>(
+      [this](Scene& scene, int index) { return buildScene(scene, index); });
   Services& services = loop_->services();
   eventOutput_.attach(services.events);
   services.events.addObserver([this](const nlohmann::ordered_json& e) { observe(e); });
@@ -118,9 +120,13 @@ bool Session::setUp(std::string& error, int& exitCode) {
   if (script) {
     ScriptHooks hooks;
     hooks.quit = [this] { quitRequested_ = true; };
-    hooks.press = [this](Scene& scene, const std::string& path) { return engine_->ui().press(scene, path); };
+    hooks.press = [this](Scene& scene, const std::string& path) {
+      return engine_->ui().press(scene, path);
+    };
     hooks.screenSize = [this] { return engine_->screen().size(); };
-    hooks.screenPointOf = [this](Scene& scene, const std::string& path) { return screenPointOf(scene, path); };
+    hooks.screenPointOf = [this](Scene& scene, const std::string& path) {
+      return screenPointOf(scene, path);
+    };
     script_ = std::make_unique<ScriptPlayer>(std::move(*script), std::move(hooks));
   }
   inputFeed_ = std::make_unique<InputFeed>(services, script_.get());
@@ -183,10 +189,14 @@ void Session::observe(const nlohmann::ordered_json& event) {
 bool Session::shouldStop() const {
   if (quitRequested_ || sceneFailed_ || !loop_->scene()) return true;
   switch (options_.until) {
-    case RunUntil::Won: return sawWin_;
-    case RunUntil::Lost: return sawLoss_;
-    case RunUntil::Ended: return sawWin_ || sawLoss_;
-    case RunUntil::Quit: return false;
+    case RunUntil::Won:
+      return sawWin_;
+    case RunUntil::Lost:
+      return sawLoss_;
+    case RunUntil::Ended:
+      return sawWin_ || sawLoss_;
+    case RunUntil::Quit:
+      return false;
   }
   return false;
 }
@@ -216,8 +226,8 @@ void Session::afterFrame(long long frame) {
   if (!options_.screenshot.empty() && frame == options_.screenshotFrame) {
     std::string error;
     if (writeScreenshotPng(options_.screenshot, error)) {
-      log::info("app: [" + options_.screenshot.string() + "] screenshot of frame " + std::to_string(frame) +
-                " written");
+      log::info("app: [" + options_.screenshot.string() + "] screenshot of frame " +
+                std::to_string(frame) + " written");
     } else {
       log::error("app: " + error + "; no screenshot");
       screenshotFailed_ = true;
@@ -228,7 +238,8 @@ void Session::afterFrame(long long frame) {
 
 int Session::run() {
   const bool realTime = options_.mode == LaunchMode::Window;
-  const long long limit = options_.frames.value_or(realTime ? std::numeric_limits<long long>::max() : kFrameCap);
+  const long long limit =
+      options_.frames.value_or(realTime ? std::numeric_limits<long long>::max() : kFrameCap);
   auto last = std::chrono::steady_clock::now();
   long long frame = 0;
   while (frame < limit && !shouldStop()) {

@@ -23,7 +23,9 @@ void AudioSource::reflect(Reflector<AudioSource>& r) {
       .method("Pause", &AudioSource::Pause);
 }
 
-void AudioSource::setClip(std::shared_ptr<AudioClip> clip) { voice_.setClip(std::move(clip)); }
+void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {
+  voice_.setClip(std::move(clip));
+}
 
 void AudioSource::awake() {
   voice_.setVolume(volume);
@@ -52,7 +54,9 @@ void AudioSource::onDisable() {
   }
 }
 
-void AudioSource::onDestroy() { voice_.stop(); }
+void AudioSource::onDestroy() {
+  voice_.stop();
+}
 
 void AudioSource::Play() {
   pausedByDisable_ = false;

@@ -9,9 +9,15 @@
 
 namespace pounce {
 
-Scene& Component::scene() const noexcept { return node_->scene(); }
-Services& Component::services() const noexcept { return node_->scene().services(); }
-std::string_view Component::typeName() const { return typeInfo().name; }
+Scene& Component::scene() const noexcept {
+  return node_->scene();
+}
+Services& Component::services() const noexcept {
+  return node_->scene().services();
+}
+std::string_view Component::typeName() const {
+  return typeInfo().name;
+}
 
 bool Component::isActiveAndEnabled() const noexcept {
   return enabled_ && node_ && node_->activeInHierarchy();
@@ -28,15 +34,20 @@ void Component::setEnabled(bool on) {
   }
 }
 
-void Component::startRoutine(Routine routine) { scene().routines().start(*this, std::move(routine)); }
+void Component::startRoutine(Routine routine) {
+  scene().routines().start(*this, std::move(routine));
+}
 
-void Component::stopAllRoutines() { scene().routines().stopAll(*this); }
+void Component::stopAllRoutines() {
+  scene().routines().stopAll(*this);
+}
 
 void Component::invoke(std::string_view method, double delaySeconds) {
   const MethodInfo* m = typeInfo().method(method);
   if (!m) {
-    log::warning(fmt::format("core: [{}] {} has no method \"{}\" to call by name; the call is dropped",
-                             node_->path(), typeName(), method));
+    log::warning(
+        fmt::format("core: [{}] {} has no method \"{}\" to call by name; the call is dropped",
+                    node_->path(), typeName(), method));
     return;
   }
   if (!m->argKind.empty()) {
@@ -51,8 +62,8 @@ void Component::invoke(std::string_view method, double delaySeconds) {
 std::string Component::call(std::string_view method, const Value& argument) {
   const MethodInfo* m = typeInfo().method(method);
   if (!m) {
-    return fmt::format("{} on {} has no method \"{}\"; it has: {}", typeName(), node_->path(), method,
-                       typeInfo().methodNames());
+    return fmt::format("{} on {} has no method \"{}\"; it has: {}", typeName(), node_->path(),
+                       method, typeInfo().methodNames());
   }
   return m->call(*this, argument);
 }

@@ -15,7 +15,7 @@ class Node;
 class Scene;
 class Services;
 struct TypeInfo;
-class Collider;   // defined by the physics module
+class Collider;    // defined by the physics module
 struct Collision;  // defined by the physics module
 
 class Component : public Tracked {
@@ -80,9 +80,9 @@ class Component : public Tracked {
 }  // namespace pounce
 
 /// Inside a component class: names the type for the registry and ties it to its reflect().
-#define POUNCE_COMPONENT(T)                                                   \
- public:                                                                      \
-  static constexpr std::string_view TypeName = #T;                            \
-  const ::pounce::TypeInfo& typeInfo() const override {                       \
-    return ::pounce::typeInfoOf<T>();                                         \
+#define POUNCE_COMPONENT(T)                             \
+ public:                                                \
+  static constexpr std::string_view TypeName = #T;      \
+  const ::pounce::TypeInfo& typeInfo() const override { \
+    return ::pounce::typeInfoOf<T>();                   \
   }

@@ -13,12 +13,18 @@ std::string describeJson(const nlohmann::json& d) {
     text = text.substr(0, cut) + "...";
   }
   switch (d.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "bool " + text;
-    case nlohmann::json::value_t::string: return "text " + text;
-    case nlohmann::json::value_t::array: return "array " + text;
-    case nlohmann::json::value_t::object: return "object " + text;
-    default: return "number " + text;
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return "bool " + text;
+    case nlohmann::json::value_t::string:
+      return "text " + text;
+    case nlohmann::json::value_t::array:
+      return "array " + text;
+    case nlohmann::json::value_t::object:
+      return "object " + text;
+    default:
+      return "number " + text;
   }
 }
 

@@ -142,7 +142,8 @@ template <class E>
 struct FieldTraits<std::vector<E>> {
   static std::string expected() { return "an array"; }
   static void assign(std::vector<E>& out, const nlohmann::json& d, FieldContext& ctx) {
-    if (!d.is_array()) return ctx.error(expected() + " of " + FieldTraits<E>::expected(), describeJson(d));
+    if (!d.is_array())
+      return ctx.error(expected() + " of " + FieldTraits<E>::expected(), describeJson(d));
     out.clear();
     out.resize(d.size());
     for (std::size_t i = 0; i < d.size(); ++i) {
@@ -155,19 +156,25 @@ struct FieldTraits<std::vector<E>> {
 
 /// Assets are shared: every field naming the same file gets the same object.
 template <class A>
-struct FieldTraits<std::shared_ptr<A>, std::enable_if_t<requires { A::AssetKind; }>> {
-  static std::string expected() { return std::string("the path of ") + A::AssetKind + " in the assets folder"; }
-  static void assign(std::shared_ptr<A>& out, const nlohmann::json& d, FieldContext& ctx) {
-    if (d.is_null()) return out.reset();
-    if (!d.is_string()) return ctx.error(expected(), describeJson(d));
-    out = std::static_pointer_cast<A>(ctx.loadAsset(typeid(A), d.get<std::string>()));
-  }
-};
+    struct FieldTraits < std::shared_ptr<A>,
+    std::enable_if_t < requires {
+  A::AssetKind;
+} >> {static std::string expected(){return std::string("the path of ") + A::AssetKind +
+                                           " in the assets folder";
+}  // namespace pounce
+static void assign(std::shared_ptr<A>& out, const nlohmann::json& d, FieldContext& ctx) {
+  if (d.is_null()) return out.reset();
+  if (!d.is_string()) return ctx.error(expected(), describeJson(d));
+  out = std::static_pointer_cast<A>(ctx.loadAsset(typeid(A), d.get<std::string>()));
+}
+}
+;
 
 template <>
 struct FieldTraits<std::shared_ptr<const Prefab>> {
   static std::string expected() { return "the path of a template file in the assets folder"; }
-  static void assign(std::shared_ptr<const Prefab>& out, const nlohmann::json& d, FieldContext& ctx) {
+  static void assign(std::shared_ptr<const Prefab>& out, const nlohmann::json& d,
+                     FieldContext& ctx) {
     if (d.is_null()) return out.reset();
     if (!d.is_string()) return ctx.error(expected(), describeJson(d));
     out = ctx.loadPrefab(d.get<std::string>());

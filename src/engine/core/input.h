@@ -13,8 +13,10 @@ class Input {
  public:
   // Primary pointer: the first touch, or the left mouse button.
   [[nodiscard]] bool pointerDown() const noexcept { return down_; }  ///< went down this frame
-  [[nodiscard]] bool pointerHeld() const noexcept { return held_; }  ///< is down (also on the down frame)
-  [[nodiscard]] bool pointerUp() const noexcept { return up_; }      ///< went up this frame
+  [[nodiscard]] bool pointerHeld() const noexcept {
+    return held_;
+  }  ///< is down (also on the down frame)
+  [[nodiscard]] bool pointerUp() const noexcept { return up_; }  ///< went up this frame
   [[nodiscard]] glm::vec2 pointerPosition() const noexcept { return position_; }
 
   /// Joystick axes from the keyboard, a gamepad stick or a script, each in -1..1.

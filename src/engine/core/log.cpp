@@ -30,22 +30,35 @@ void write(Level level, std::string_view text) {
   State& s = state();
   if (s.console) {
     switch (level) {
-      case Level::Info: s.logger->info("{}", text); break;
-      case Level::Warning: s.logger->warn("{}", text); break;
-      case Level::Error: s.logger->error("{}", text); break;
+      case Level::Info:
+        s.logger->info("{}", text);
+        break;
+      case Level::Warning:
+        s.logger->warn("{}", text);
+        break;
+      case Level::Error:
+        s.logger->error("{}", text);
+        break;
     }
   }
   if (s.listener) s.listener(level, text);
 }
 
-void setListener(Listener listener) { state().listener = std::move(listener); }
-void setConsole(bool enabled) { state().console = enabled; }
+void setListener(Listener listener) {
+  state().listener = std::move(listener);
+}
+void setConsole(bool enabled) {
+  state().console = enabled;
+}
 
 std::string_view levelName(Level level) noexcept {
   switch (level) {
-    case Level::Info: return "info";
-    case Level::Warning: return "warning";
-    case Level::Error: return "error";
+    case Level::Info:
+      return "info";
+    case Level::Warning:
+      return "warning";
+    case Level::Error:
+      return "error";
   }
   return "info";
 }

@@ -15,9 +15,15 @@ enum class Level { Info, Warning, Error };
 using Listener = std::function<void(Level, std::string_view text)>;
 
 void write(Level level, std::string_view text);
-inline void info(std::string_view text) { write(Level::Info, text); }
-inline void warning(std::string_view text) { write(Level::Warning, text); }
-inline void error(std::string_view text) { write(Level::Error, text); }
+inline void info(std::string_view text) {
+  write(Level::Info, text);
+}
+inline void warning(std::string_view text) {
+  write(Level::Warning, text);
+}
+inline void error(std::string_view text) {
+  write(Level::Error, text);
+}
 
 /// Installs the listener; pass an empty function to remove it.
 void setListener(Listener listener);

@@ -17,7 +17,9 @@ std::uint64_t nextStamp() noexcept {
 }
 }  // namespace
 
-Node::Node(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) { touch(); }
+Node::Node(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
+  touch();
+}
 
 Node::~Node() = default;
 
@@ -59,7 +61,9 @@ void Node::propagateActive(bool nowActive) {
   }
 }
 
-void Node::touch() noexcept { stamp_ = nextStamp(); }
+void Node::touch() noexcept {
+  stamp_ = nextStamp();
+}
 
 std::uint64_t Node::worldStamp() const noexcept {
   std::uint64_t s = stamp_;
@@ -91,7 +95,8 @@ glm::mat4 Node::worldMatrix() const noexcept {
 }
 
 glm::vec3 Node::position() const noexcept {
-  return parent_ ? glm::vec3(parent_->worldMatrix() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+  return parent_ ? glm::vec3(parent_->worldMatrix() * glm::vec4(localPosition_, 1.0f))
+                 : localPosition_;
 }
 
 glm::quat Node::rotation() const noexcept {
@@ -103,23 +108,36 @@ glm::vec3 Node::lossyScale() const noexcept {
 }
 
 void Node::setPosition(const glm::vec3& p) noexcept {
-  setLocalPosition(parent_ ? glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(p, 1.0f)) : p);
+  setLocalPosition(parent_ ? glm::vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(p, 1.0f))
+                           : p);
 }
 
 void Node::setRotation(const glm::quat& q) noexcept {
   setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
-glm::vec3 Node::eulerAngles() const noexcept { return math::toEulerDegrees(rotation()); }
-glm::vec3 Node::localEulerAngles() const noexcept { return math::toEulerDegrees(localRotation_); }
-void Node::setEulerAngles(const glm::vec3& d) noexcept { setRotation(math::fromEulerDegrees(d)); }
+glm::vec3 Node::eulerAngles() const noexcept {
+  return math::toEulerDegrees(rotation());
+}
+glm::vec3 Node::localEulerAngles() const noexcept {
+  return math::toEulerDegrees(localRotation_);
+}
+void Node::setEulerAngles(const glm::vec3& d) noexcept {
+  setRotation(math::fromEulerDegrees(d));
+}
 void Node::setLocalEulerAngles(const glm::vec3& d) noexcept {
   setLocalRotation(math::fromEulerDegrees(d));
 }
 
-glm::vec3 Node::forward() const noexcept { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Node::right() const noexcept { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Node::up() const noexcept { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Node::forward() const noexcept {
+  return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Node::right() const noexcept {
+  return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Node::up() const noexcept {
+  return rotation() * glm::vec3(0, 1, 0);
+}
 
 void Node::translate(const glm::vec3& delta, Space space) noexcept {
   setPosition(position() + (space == Space::Self ? rotation() * delta : delta));
@@ -157,7 +175,8 @@ Node* Node::find(std::string_view relativePath) const {
   while (!relativePath.empty() && at) {
     const std::size_t slash = relativePath.find('/');
     const std::string_view part = relativePath.substr(0, slash);
-    relativePath = slash == std::string_view::npos ? std::string_view{} : relativePath.substr(slash + 1);
+    relativePath =
+        slash == std::string_view::npos ? std::string_view{} : relativePath.substr(slash + 1);
     if (part.empty() || part == ".") continue;
     if (part == "..") {
       at = at->parent_;
@@ -184,7 +203,8 @@ bool Node::isDescendantOf(const Node& ancestor) const noexcept {
 
 std::unique_ptr<Node> Node::detach() {
   auto& list = parent_ ? parent_->children_ : scene_->roots_;
-  auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
+  auto it =
+      std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
   std::unique_ptr<Node> self = std::move(*it);
   list.erase(it);
   parent_ = nullptr;
@@ -216,6 +236,8 @@ Component& Node::addComponent(std::unique_ptr<Component> component) {
   return c;
 }
 
-void Node::destroy(double delaySeconds) { scene_->destroy(*this, delaySeconds); }
+void Node::destroy(double delaySeconds) {
+  scene_->destroy(*this, delaySeconds);
+}
 
 }  // namespace pounce

@@ -75,7 +75,9 @@ class Node : public Tracked {
   [[nodiscard]] Node* parent() const noexcept { return parent_; }
   /// Moves the node under `parent` (nullptr: the scene root), keeping its world pose if asked.
   void setParent(Node* parent, bool keepWorldPose = true);
-  [[nodiscard]] const std::vector<std::unique_ptr<Node>>& children() const noexcept { return children_; }
+  [[nodiscard]] const std::vector<std::unique_ptr<Node>>& children() const noexcept {
+    return children_;
+  }
   [[nodiscard]] std::size_t childCount() const noexcept { return children_.size(); }
   [[nodiscard]] Node* child(std::size_t index) const noexcept;
   /// The descendant at a relative path "A/B", or nullptr.

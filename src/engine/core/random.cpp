@@ -30,9 +30,13 @@ int Random::rangeInclusive(int lo, int hi) noexcept {
   return static_cast<int>(lo + static_cast<std::int64_t>(r % span));
 }
 
-float Random::value() noexcept { return static_cast<float>(next()) / 4294967295.0f; }
+float Random::value() noexcept {
+  return static_cast<float>(next()) / 4294967295.0f;
+}
 
-float Random::rangeInclusive(float lo, float hi) noexcept { return lo + (hi - lo) * value(); }
+float Random::rangeInclusive(float lo, float hi) noexcept {
+  return lo + (hi - lo) * value();
+}
 
 glm::vec2 Random::insideUnitCircle() noexcept {
   for (;;) {

@@ -33,8 +33,12 @@ std::string joinNames(const List& list) {
 }
 }  // namespace
 
-std::string TypeInfo::fieldNames() const { return joinNames(fields); }
-std::string TypeInfo::methodNames() const { return joinNames(methods); }
+std::string TypeInfo::fieldNames() const {
+  return joinNames(fields);
+}
+std::string TypeInfo::methodNames() const {
+  return joinNames(methods);
+}
 
 namespace detail {
 
@@ -44,7 +48,9 @@ std::string wrongArgument(std::string_view type, std::string_view method, std::s
                      expected == "no argument" ? "" : "a ", expected, valueKind(found));
 }
 
-void startReflectedRoutine(Component& owner, Routine routine) { owner.startRoutine(std::move(routine)); }
+void startReflectedRoutine(Component& owner, Routine routine) {
+  owner.startRoutine(std::move(routine));
+}
 
 }  // namespace detail
 }  // namespace pounce

@@ -23,7 +23,8 @@ class Component;
 
 struct FieldInfo {
   std::string name;
-  std::string typeName;  ///< what the data must hold, for error messages ("a number", "a node path"...)
+  std::string
+      typeName;  ///< what the data must hold, for error messages ("a number", "a node path"...)
   /// Assigns from data; `object` points at the reflected object (a Component* for components).
   std::function<void(void* object, const nlohmann::json&, FieldContext&)> assign;
   std::optional<std::pair<double, double>> range;
@@ -67,8 +68,7 @@ struct ArgTraits<bool> {
   }
 };
 template <class N>
-  requires std::is_arithmetic_v<N> && (!std::is_same_v<N, bool>)
-struct ArgTraits<N> {
+requires std::is_arithmetic_v<N> &&(!std::is_same_v<N, bool>)struct ArgTraits<N> {
   static constexpr const char* kind = "number";
   static std::optional<N> from(const Value& v) {
     if (auto* d = std::get_if<double>(&v)) return static_cast<N>(*d);
@@ -214,11 +214,10 @@ const TypeInfo& typeInfoOf() {
 
 /// Records (plain structs with TypeName and reflect) are assigned from JSON objects.
 template <class T>
-  requires requires(Reflector<T>& r) {
-    T::TypeName;
-    T::reflect(r);
-  } && (!std::is_base_of_v<Component, T>)
-struct FieldTraits<T> {
+requires requires(Reflector<T>& r) {
+  T::TypeName;
+  T::reflect(r);
+} &&(!std::is_base_of_v<Component, T>)struct FieldTraits<T> {
   static std::string expected() { return "an object (" + std::string(T::TypeName) + ")"; }
   static void assign(T& out, const nlohmann::json& data, FieldContext& ctx) {
     if (!data.is_object()) return ctx.error(expected(), describeJson(data));

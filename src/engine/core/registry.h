@@ -21,7 +21,8 @@ class ComponentRegistry {
 
   template <class T>
   ComponentRegistry& add() {
-    entries_[std::string(T::TypeName)] = Entry{&typeInfoOf<T>(), [] { return std::make_unique<T>(); }};
+    entries_[std::string(T::TypeName)] =
+        Entry{&typeInfoOf<T>(), [] { return std::make_unique<T>(); }};
     return *this;
   }
   [[nodiscard]] const Entry* find(std::string_view name) const {

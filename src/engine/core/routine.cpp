@@ -30,7 +30,8 @@ void Routine::promise_type::unhandled_exception() noexcept {
   }
 }
 
-std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<promise_type> parent) noexcept {
+std::coroutine_handle<> Routine::await_suspend(
+    std::coroutine_handle<promise_type> parent) noexcept {
   promise_type& child = handle_.promise();
   child.continuation = parent;
   child.entry = parent.promise().entry;

@@ -1,4 +1,5 @@
-// Routines: timed sequences written as C++20 coroutines and owned by the component that starts them.
+// Routines: timed sequences written as C++20 coroutines and owned by the component that starts
+// them.
 //   Routine Cat::Sequence() { co_await seconds(0.5); ...; co_await nextFrame(); co_await other(); }
 // A routine runs at once up to its first wait. It ends when it returns, when its owner stops
 // all of its routines, or when the owner is destroyed or its node is switched off.
@@ -19,8 +20,8 @@ enum class WaitKind : std::uint8_t { None, Seconds, NextFrame, EndOfFrame };
 class [[nodiscard]] Routine {
  public:
   struct promise_type {
-    RoutineEntry* entry = nullptr;           ///< the scheduled top-level routine this frame belongs to
-    std::coroutine_handle<> continuation;    ///< the routine awaiting this one, if nested
+    RoutineEntry* entry = nullptr;  ///< the scheduled top-level routine this frame belongs to
+    std::coroutine_handle<> continuation;  ///< the routine awaiting this one, if nested
     bool finished = false;
 
     Routine get_return_object() {
@@ -82,8 +83,12 @@ struct Wait {
   return s > 0.0 ? Wait{WaitKind::Seconds, s} : Wait{WaitKind::NextFrame, 0.0};
 }
 /// Waits until the updates of the next frame are done.
-[[nodiscard]] inline Wait nextFrame() noexcept { return {WaitKind::NextFrame, 0.0}; }
+[[nodiscard]] inline Wait nextFrame() noexcept {
+  return {WaitKind::NextFrame, 0.0};
+}
 /// Waits until the end of the current frame, after rendering.
-[[nodiscard]] inline Wait endOfFrame() noexcept { return {WaitKind::EndOfFrame, 0.0}; }
+[[nodiscard]] inline Wait endOfFrame() noexcept {
+  return {WaitKind::EndOfFrame, 0.0};
+}
 
 }  // namespace pounce

@@ -38,8 +38,12 @@ void RoutineScheduler::stopAll(const Component& owner) {
   removeFinished();
 }
 
-double RoutineScheduler::now() const noexcept { return time_->time; }
-long long RoutineScheduler::frame() const noexcept { return time_->frameCount; }
+double RoutineScheduler::now() const noexcept {
+  return time_->time;
+}
+long long RoutineScheduler::frame() const noexcept {
+  return time_->frameCount;
+}
 
 void RoutineScheduler::resumeTimed() {
   const double now = time_->time;

@@ -10,7 +10,9 @@ namespace pounce {
 
 Scene::Scene(Services& services) : services_(&services), routines_(services.time) {}
 
-Scene::~Scene() { destroyAll(); }
+Scene::~Scene() {
+  destroyAll();
+}
 
 Node& Scene::createNode(std::string name, Node* parent) {
   auto node = std::make_unique<Node>(*this, std::move(name));
@@ -149,7 +151,9 @@ void Scene::destroy(Node& node, double delaySeconds) {
   doomedNodes_.emplace_back(&node);
 }
 
-void Scene::destroy(Component& component) { doomedComponents_.emplace_back(&component); }
+void Scene::destroy(Component& component) {
+  doomedComponents_.emplace_back(&component);
+}
 
 void Scene::forget(Component& c) {
   if (c.enableNotified_) {
@@ -211,7 +215,8 @@ void Scene::broadcastQuit() {
 
 void Scene::broadcastPause(bool paused) {
   for (std::size_t i = 0; i < components_.size(); ++i) {
-    if (components_[i]->alive() && components_[i]->awoken_) components_[i]->onApplicationPause(paused);
+    if (components_[i]->alive() && components_[i]->awoken_)
+      components_[i]->onApplicationPause(paused);
   }
 }
 

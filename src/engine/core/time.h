@@ -4,7 +4,7 @@
 namespace pounce {
 
 struct Time {
-  double deltaTime = 0.0;          ///< game seconds of this frame (fixed step length inside fixed updates)
+  double deltaTime = 0.0;  ///< game seconds of this frame (fixed step length inside fixed updates)
   double unscaledDeltaTime = 0.0;  ///< real seconds of this frame
   double time = 0.0;               ///< game seconds since the scene set started
   double unscaledTime = 0.0;       ///< real seconds since start

@@ -11,10 +11,14 @@ using Value = std::variant<std::monostate, double, bool, std::string>;
 /// "none", "number", "bool" or "text": how the argument reads in error messages.
 [[nodiscard]] inline const char* valueKind(const Value& v) noexcept {
   switch (v.index()) {
-    case 1: return "number";
-    case 2: return "bool";
-    case 3: return "text";
-    default: return "none";
+    case 1:
+      return "number";
+    case 2:
+      return "bool";
+    case 3:
+      return "text";
+    default:
+      return "none";
   }
 }
 

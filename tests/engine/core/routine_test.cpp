@@ -14,7 +14,9 @@ struct Sequencer : Component {
   float lastNumber = 0;
 
   static void reflect(Reflector<Sequencer>& r) {
-    r.method("Ping", &Sequencer::Ping).method("Number", &Sequencer::Number).method("Run", &Sequencer::Run);
+    r.method("Ping", &Sequencer::Ping)
+        .method("Number", &Sequencer::Number)
+        .method("Run", &Sequencer::Run);
   }
   void Ping() { ++pings; }
   void Number(float v) { lastNumber = v; }
