@@ -112,8 +112,10 @@ TEST_F(HeadlessRun, TheSameInputGivesTheSameEventStream) {
       "GameManager.GameComplete\n"
       "2.0 quit\n";
   TempFolder otherData;
-  const PounceRun a = play(script);
-  const PounceRun b = play(script, {}, &otherData);
+  // The moment of leaving is stored at quit: pin the clock, as a reproducible run does.
+  const std::vector<std::string> pinned{"--clock", "2026-12-23T12:00:00+01:00", "--seed", "7"};
+  const PounceRun a = play(script, pinned);
+  const PounceRun b = play(script, pinned, &otherData);
   ASSERT_EQ(a.exitCode, 0);
   ASSERT_EQ(a.events.size(), b.events.size());
   for (std::size_t i = 0; i < a.events.size(); ++i)
