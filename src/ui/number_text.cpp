@@ -7,8 +7,14 @@
 namespace number_text {
 
 std::string general(float value) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  // Plain digits over the range a cash amount or a count lives in; only the very large and the
+  // very small take an exponent. The shortest form alone would write 100000 as "1e+05".
+  const float magnitude = std::fabs(value);
+  const bool plain = magnitude == 0.0f || (magnitude >= 1e-5f && magnitude < 1e15f);
+  char buffer[64];
+  auto [end, ec] =
+      plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+            : std::to_chars(buffer, buffer + sizeof buffer, value);
   return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 

@@ -18,6 +18,12 @@ TEST(NumberText, FormatsAsTheInterfaceWritesThem) {
   EXPECT_EQ(number_text::general(3.0f), "3");
   EXPECT_EQ(number_text::general(37.5f), "37.5");
   EXPECT_EQ(number_text::general(0.1f), "0.1");
+  // Cash grows large: whole amounts keep their digits instead of turning into exponents.
+  EXPECT_EQ(number_text::general(100000.0f), "100000");
+  EXPECT_EQ(number_text::general(3000000.0f), "3000000");
+  EXPECT_EQ(number_text::general(1234.5f), "1234.5");
+  EXPECT_EQ(number_text::general(0.0001f), "0.0001");
+  EXPECT_EQ(number_text::general(-200000.0f), "-200000");
 }
 
 struct UiManagerTest : ::testing::Test {
