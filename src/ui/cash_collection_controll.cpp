@@ -69,7 +69,9 @@ void CashCollectionControll::MoveToTarget() {
 
 void CashCollectionControll::AnimateCashs() {
   pounce::AudioSource* player = audio();
-  if (player && !player->isPlaying() && GameManager::Instance && GameManager::Instance->sound()) {
+  // The last item lands after the controller has hidden itself; a hidden controller stays silent.
+  if (player && player->isActiveAndEnabled() && !player->isPlaying() && GameManager::Instance &&
+      GameManager::Instance->sound()) {
     player->Play();
   }
   pounce::Node* counter = TargetPosition ? TargetPosition->parent() : nullptr;

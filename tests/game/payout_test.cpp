@@ -66,7 +66,10 @@ TEST_F(PayoutTest, TheControllerHidesAtTheSecondToLastCreditAndTheLastStillCount
   world.seconds(1.35 + 0.03);  // the first item is credited at 1.37 s
   EXPECT_EQ(cashWrites().size(), 1u);
   EXPECT_FALSE(controller().node().activeSelf());
-  world.seconds(0.1);
+  for (int frame = 0; frame < 6; ++frame) {  // the last item lands and is credited unseen
+    world.frames(1);
+    EXPECT_FALSE(controller().getComponent<AudioSource>()->isPlaying()) << "a hidden controller is silent";
+  }
   ASSERT_EQ(cashWrites().size(), 2u);
   EXPECT_FLOAT_EQ(static_cast<float>(cashWrites().back()), 10.0f);
 }
