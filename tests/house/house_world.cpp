@@ -1,0 +1,19 @@
+#include "house/house_world.h"
+
+#include "engine/app/engine_components.h"
+#include "engine/scene/scene.h"
+#include "game/game_components.h"
+
+namespace pounce::testing {
+
+HouseWorld::HouseWorld()
+    : world([this](Scene& scene) {
+        const LoadReport report = loadScene(assets.root() / "house.json", scene, registry, assets);
+        ASSERT_TRUE(report.ok()) << report.text();
+      }) {
+  registerEngineComponents(registry, assets);
+  registerGameComponents(registry);
+  assets.setRoot(std::filesystem::path(POUNCE_BINARY_DIR) / "assets");
+}
+
+}  // namespace pounce::testing
