@@ -60,6 +60,7 @@ void AudioSource::onDestroy() {
 
 void AudioSource::Play() {
   pausedByDisable_ = false;
+  if (!isActiveAndEnabled()) return;  // a hidden or switched-off source stays silent
   voice_.setPosition(node().position());
   voice_.play();
 }
