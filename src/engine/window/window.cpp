@@ -177,7 +177,12 @@ WindowEvents Window::pumpEvents(Input& input) {
   return out;
 }
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
+void Window::swap() {
+  SDL_GL_SwapWindow(window_);
+  // An offscreen surface is never shown, so nothing makes the driver finish a frame: without
+  // this, llvmpipe queues every frame's work and memory grows by megabytes a frame.
+  if (options_.offscreen) glFinish();
+}
 
 void Window::setFullscreen(bool on) {
   if (options_.offscreen || on == fullscreen_) return;
