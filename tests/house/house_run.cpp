@@ -1,5 +1,7 @@
 #include "house/house_run.h"
 
+#include <fmt/format.h>
+
 namespace pounce::testing {
 
 void HouseFolders::preset(const std::function<void(SettingsStore&)>& write) const {
@@ -16,6 +18,10 @@ PounceRun HouseFolders::play(const std::string& script,
                                 "--input",    writeFile(scratch, "input.txt", script)};
   args.insert(args.end(), extra.begin(), extra.end());
   return runPounce(args, scratch);
+}
+
+std::string at(double seconds, const std::string& action) {
+  return fmt::format("{} {}\n", seconds, action);
 }
 
 std::vector<nlohmann::json> storeWrites(const PounceRun& run, const std::string& key) {

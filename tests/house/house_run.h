@@ -39,6 +39,13 @@ struct HouseFolders {
 
 struct HouseRun : ::testing::Test, HouseFolders {};
 
+/// One line of an input script: the action at that game time.
+[[nodiscard]] std::string at(double seconds, const std::string& action);
+/// The scripted press of the control at `path`.
+[[nodiscard]] inline std::string press(const char* path) {
+  return std::string("press ") + path;
+}
+
 /// The values of the run's store writes of `key`, in order.
 [[nodiscard]] std::vector<nlohmann::json> storeWrites(const PounceRun& run, const std::string& key);
 /// The texts of the run's error lines.

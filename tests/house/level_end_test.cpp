@@ -25,22 +25,16 @@ struct LevelWin : HouseRun, ::testing::WithParamInterface<WinCase> {};
 
 TEST_P(LevelWin, ClaimPaysTheWinAmountShareByShareAndNextGoesOn) {
   const WinCase c = GetParam();
-  const PounceRun run = play(std::string("0.2 press ") + kPlay +
-                                 "\n0.5 call /GameManager GameComplete\n"
-                                 "1.4 press " +
-                                 kClaim +
-                                 "\n"  // the panel opens 1 s after the win
-                                 "1.7 press " +
-                                 kClaim +
-                                 "\n"
-                                 "4.6 press " +
-                                 kNext +
-                                 "\n"
-                                 "4.8 quit\n",
-                             {"--level", std::to_string(c.level)});
+  const PounceRun run =
+      play(at(0.2, press(kPlay)) + at(0.5, "call /GameManager GameComplete") +
+               at(1.4, press(kClaim)) +  // the panel opens 1 s after the win
+               at(1.7, press(kClaim)) + at(2.0, press(kClaim)) +  // gone once claimed: one payout
+               at(4.6, press(kNext)) + at(4.8, "quit"),
+           {"--level", std::to_string(c.level)});
 
-  ASSERT_THAT(errorLines(run), ElementsAre(HasSubstr("/UI/Safe/LevelComplete/Claim] is hidden")));
-  EXPECT_EQ(run.exitCode, 1) << "the early press is a failed action";
+  const auto hidden = HasSubstr("/UI/Safe/LevelComplete/Claim] is hidden");
+  ASSERT_THAT(errorLines(run), ElementsAre(hidden, hidden));
+  EXPECT_EQ(run.exitCode, 1) << "presses of hidden controls are failed actions";
   EXPECT_NEAR(firstTime(run, {{"type", "sound"}, {"name", "GameComplete"}}), 1.5, kFrame);
   EXPECT_NEAR(firstTime(run, {{"type", "ui"}, {"node", kClaim}, {"isOn", true}}), 1.7, kFrame);
 
@@ -68,15 +62,9 @@ INSTANTIATE_TEST_SUITE_P(House, LevelWin, ::testing::Values(WinCase{1, 100.0}, W
                          });
 
 TEST_F(HouseRun, ALossOpensTheFailedPanelAfterTwoSecondsAndReplayPlaysTheSameLevel) {
-  const PounceRun run = play(std::string("0.2 press ") + kPlay +
-                             "\n0.5 call /GameManager GameFailed\n"
-                             "2.4 press " +
-                             kReplay +
-                             "\n"  // still hidden
-                             "2.6 press " +
-                             kReplay +
-                             "\n"
-                             "2.8 quit\n");
+  const PounceRun run = play(at(0.2, press(kPlay)) + at(0.5, "call /GameManager GameFailed") +
+                             at(2.4, press(kReplay)) +  // still hidden
+                             at(2.6, press(kReplay)) + at(2.8, "quit"));
   ASSERT_THAT(errorLines(run), ElementsAre(HasSubstr("/UI/Safe/LevelFailed/Replay] is hidden")));
   EXPECT_NEAR(firstTime(run, {{"type", "sound"}, {"name", "GameOver"}}), 2.5, kFrame);
   const auto scenes = run.of("scene");

@@ -10,9 +10,9 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 TEST_F(HouseRun, PlayStartsTheLevelAndTakesTheMenuAway) {
-  const PounceRun run = play(std::string("0.2 press ") + kPlay + "\n0.4 press " + kShopButton +
-                             "\n"  // gone with the menu
-                             "0.5 quit\n");
+  const PounceRun run =
+      play(at(0.2, press(kPlay)) + at(0.4, press(kShopButton)) +  // gone with the menu
+           at(0.5, "quit"));
   ASSERT_THAT(errorLines(run), ElementsAre(HasSubstr("/UI/Safe/Menu/ShopButton] is hidden")));
   const auto analytics = run.of("analytics");
   ASSERT_EQ(analytics.size(), 1u);
@@ -21,13 +21,9 @@ TEST_F(HouseRun, PlayStartsTheLevelAndTakesTheMenuAway) {
 }
 
 TEST_F(HouseRun, SwitchesStoreTheSettingsAndTheSoundSwitchSilencesTheWinButNotItsPayout) {
-  const PounceRun run = play(std::string("0.2 press ") + kSoundSwitch + "\n0.3 press " +
-                             kMusicSwitch + "\n0.4 press " + kPlay +
-                             "\n0.5 call /GameManager GameComplete\n"
-                             "1.7 press " +
-                             kClaim +
-                             "\n"
-                             "4.4 quit\n");
+  const PounceRun run =
+      play(at(0.2, press(kSoundSwitch)) + at(0.3, press(kMusicSwitch)) + at(0.4, press(kPlay)) +
+           at(0.5, "call /GameManager GameComplete") + at(1.7, press(kClaim)) + at(4.4, "quit"));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(storeWrites(run, "Sound"), ElementsAre("Off"));
   EXPECT_THAT(storeWrites(run, "Music"), ElementsAre("Off"));

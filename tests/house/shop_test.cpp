@@ -34,10 +34,6 @@ void PrintTo(const ShopCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-std::string press(const char* path, double at) {
-  return std::to_string(at) + " press " + path + "\n";
-}
-
 struct ShopPurchase : ::testing::TestWithParam<ShopCase>, HouseFolders {};
 
 TEST_P(ShopPurchase, TintsAndPurchasesFollowTheStoredCash) {
@@ -48,7 +44,7 @@ TEST_P(ShopPurchase, TintsAndPurchasesFollowTheStoredCash) {
       s.setInt("PowerPlayer", c.powerLevel);
     });
   }
-  const PounceRun run = play(press(kShopButton, 0.2) + c.script + "1.5 quit\n");
+  const PounceRun run = play(at(0.2, press(kShopButton)) + c.script + at(1.5, "quit"));
 
   const std::vector<std::string> errors = errorLines(run);
   EXPECT_EQ(errors.size(), std::size_t(c.refusedPresses)) << ::testing::PrintToString(errors);
@@ -65,24 +61,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ShopCase{"FreshSettingsLeaveBothOff",
                                std::nullopt,
                                0,
-                               press(kBuyPower, 0.4) + press(kBuyOffline, 0.5),
+                               at(0.4, press(kBuyPower)) + at(0.5, press(kBuyOffline)),
                                {},
                                {},
                                {},
                                2},
-                      ShopCase{
-                          "Exactly125BuysPowerLevelTwoAndLeavesBothOff",
-                          125.0f,
-                          1,
-                          press(kBuyPower, 0.4) + press(kBuyPower, 0.5) + press(kBuyOffline, 0.6),
-                          {0.0},
-                          {2},
-                          {},
-                          2},
+                      ShopCase{"Exactly125BuysPowerLevelTwoAndLeavesBothOff",
+                               125.0f,
+                               1,
+                               at(0.4, press(kBuyPower)) + at(0.5, press(kBuyPower)) +
+                                   at(0.6, press(kBuyOffline)),
+                               {0.0},
+                               {2},
+                               {},
+                               2},
                       ShopCase{"JustBelowThePriceBuysNothingEvenWhenCalled",
                                99.9f,
                                0,
-                               press(kBuyPower, 0.4) + "0.5 call ShopMenu.UpgradePower\n",
+                               at(0.4, press(kBuyPower)) + at(0.5, "call ShopMenu.UpgradePower"),
                                {},
                                {},
                                {},
@@ -90,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShopCase{"AFractionOfCashIsKeptAndTheOtherUpgradeGoesOff",
                                137.5f,
                                0,
-                               press(kBuyPower, 0.4) + press(kBuyOffline, 0.5),
+                               at(0.4, press(kBuyPower)) + at(0.5, press(kBuyOffline)),
                                {37.5},
                                {1},
                                {},
@@ -98,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShopCase{"EnoughLeftKeepsTheOtherUpgradeOn",
                                250.0f,
                                0,
-                               press(kBuyPower, 0.4) + press(kBuyOffline, 0.5),
+                               at(0.4, press(kBuyPower)) + at(0.5, press(kBuyOffline)),
                                {150.0, 50.0},
                                {1},
                                {1},

@@ -25,16 +25,11 @@ TEST_F(HouseRun, ADayAwayPaysFourHundredOverThePayoutAndReturnsToTheMenu) {
   const std::vector<nlohmann::json> left = storeWrites(first, "OfflineTimer");
   ASSERT_EQ(left.size(), 1u);
 
-  const PounceRun run = play(std::string("0.3 press ") + kCollect + "\n0.6 press " + kCollect +
-                                 "\n"  // still open: pays nothing more
-                                 "0.9 press " +
-                                 kCollect +
-                                 "\n"  // closed 0.5 s after collecting
-                                 "3.4 press " +
-                                 kPlay +
-                                 "\n"
-                                 "3.6 quit\n",
-                             {"--clock", kBack});
+  const PounceRun run =
+      play(at(0.3, press(kCollect)) + at(0.6, press(kCollect)) +  // still open: pays nothing more
+               at(0.9, press(kCollect)) +                         // closed 0.5 s after collecting
+               at(3.4, press(kPlay)) + at(3.6, "quit"),
+           {"--clock", kBack});
   ASSERT_THAT(errorLines(run),
               ElementsAre(HasSubstr("/UI/Safe/WelcomeBack/Card/Collect] is hidden")));
   const std::vector<nlohmann::json> moments = storeWrites(run, "OfflineTimer");
