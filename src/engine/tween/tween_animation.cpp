@@ -12,7 +12,7 @@ namespace pounce {
 void TweenAnimation::reflect(Reflector<TweenAnimation>& r) {
   r.field("id", &TweenAnimation::id)
       .field("target", &TweenAnimation::target)
-      .field("type", &TweenAnimation::type)
+      .field("kind", &TweenAnimation::kind)
       .field("endValue", &TweenAnimation::endValue)
       .field("duration", &TweenAnimation::duration)
       .range(0, 3600)
@@ -41,7 +41,7 @@ void TweenAnimation::awake() {
     return;
   }
   Node& n = target ? *target : node();
-  switch (type) {
+  switch (kind) {
     case TweenKind::Move:
       tween_ = system->move(n, endValue, duration);
       break;

@@ -35,7 +35,7 @@ class TweenAnimation : public Component {
  public:
   std::string id;    ///< identifier for PlayById and RestartAllById
   Ref<Node> target;  ///< the node changed; empty: this component's node
-  TweenKind type = TweenKind::Move;
+  TweenKind kind = TweenKind::Move;  // "kind" in scene files: "type" names the component
   glm::vec3 endValue{0.0f};  ///< a position, Euler degrees or a scale, as `type` says
   float duration = 1.0f;     ///< game seconds of one loop
   float delay = 0.0f;        ///< game seconds before the first loop

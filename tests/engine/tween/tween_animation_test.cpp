@@ -40,7 +40,7 @@ struct TweenAnimationTest : testing::TweenFixture {
                       float delay = 0.0f, bool autoplay = true) {
     auto& a = n.addComponent<TweenAnimation>();
     a.id = id;
-    a.type = type;
+    a.kind = type;
     a.endValue = end;
     a.duration = duration;
     a.delay = delay;
@@ -61,7 +61,7 @@ TEST_F(TweenAnimationTest, FieldsReadFromDataAndUnknownNamesAreLoadErrors) {
   };
   const Case cases[] = {
       {"ease", "InSine", true},        {"ease", "SineIn", false},     {"ease", 3, false},
-      {"type", "localMove", true},     {"type", "spin", false},       {"loopType", "yoyo", true},
+      {"kind", "localMove", true},     {"kind", "spin", false},       {"loopType", "yoyo", true},
       {"loopType", "pingpong", false}, {"loops", -1, true},           {"loops", -2, false},
       {"duration", -1, false},         {"endValue", {1, 2, 3}, true},
   };
@@ -73,7 +73,7 @@ TEST_F(TweenAnimationTest, FieldsReadFromDataAndUnknownNamesAreLoadErrors) {
     EXPECT_EQ(ctx.errors.empty(), c.ok) << c.field << " = " << c.data.dump();
   }
   EXPECT_EQ(a.ease, Ease::InSine);
-  EXPECT_EQ(a.type, TweenKind::LocalMove);
+  EXPECT_EQ(a.kind, TweenKind::LocalMove);
   EXPECT_EQ(a.loopType, LoopType::Yoyo);
   EXPECT_EQ(a.loops, -1);
   EXPECT_EQ(a.endValue, glm::vec3(1, 2, 3));
