@@ -1,4 +1,4 @@
-#include "run_pounce.h"
+#include "support/run_pounce.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "audio/global_audio_player.h"
 #include "audio/time_to_live.h"
-#include "game/game_world.h"
+#include "support/game_world.h"
 #include "game_scene.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/date_encoding.h"
-#include "game/game_world.h"
+#include "support/game_world.h"
 #include "game_scene.h"
 #include "ui/cash_collection_controll.h"
 #include "ui/offline_reward.h"

@@ -1,4 +1,4 @@
-#include "game/game_world.h"
+#include "support/game_world.h"
 #include "game_scene.h"
 #include "ui/cash_collection_controll.h"
 

@@ -1,4 +1,4 @@
-#include "game/game_world.h"
+#include "support/game_world.h"
 #include "ui/safe_area.h"
 
 #include <gtest/gtest.h>

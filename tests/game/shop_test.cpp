@@ -1,6 +1,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "game/game_world.h"
+#include "support/game_world.h"
 #include "game_scene.h"
 #include "ui/shop_menu.h"
 

@@ -1,6 +1,6 @@
 // The bundled house, and the picture scene of the room beside the screenshots, stay free of
 // problems as `pounce check` reads them.
-#include "app/run_pounce.h"
+#include "support/run_pounce.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 TEST(HouseCheck, TheHouseAndTheRoomPictureSceneHaveNoProblems) {
   TempFolder scratch;
   const std::string assets = std::string(POUNCE_BINARY_DIR) + "/assets";
-  for (const std::string file : {assets + "/house.json", std::string(POUNCE_SOURCE_DIR) +
+  for (const std::string& file : {assets + "/house.json", std::string(POUNCE_SOURCE_DIR) +
                                                              "/docs/screenshots/room_scene.json"}) {
     const PounceRun run = runPounce({"check", file, "--assets", assets}, scratch, false);
     EXPECT_EQ(run.exitCode, 0) << file << "\n" << run.out << run.err;

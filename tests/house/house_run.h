@@ -2,7 +2,7 @@
 // test may fill beforehand, and reads what the run did from its event stream.
 #pragma once
 
-#include "app/run_pounce.h"
+#include "support/run_pounce.h"
 #include "engine/platform/settings_store.h"
 
 #include <gtest/gtest.h>

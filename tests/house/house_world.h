@@ -6,7 +6,7 @@
 #include "engine/core/node.h"
 #include "engine/core/registry.h"
 #include "engine/scene/asset_library.h"
-#include "game/game_world.h"
+#include "support/game_world.h"
 
 #include <gtest/gtest.h>
 
