@@ -13,15 +13,6 @@ namespace {
 constexpr int kSegments = 32;  // around the y axis
 constexpr int kRings = 16;     // pole to pole on a sphere
 
-constexpr std::array<std::pair<MeshKind, std::string_view>, 6> kNames{{
-    {MeshKind::Box, "box"},
-    {MeshKind::Sphere, "sphere"},
-    {MeshKind::Capsule, "capsule"},
-    {MeshKind::Cylinder, "cylinder"},
-    {MeshKind::Cone, "cone"},
-    {MeshKind::Plane, "plane"},
-}};
-
 class Builder {
  public:
   explicit Builder(MeshData& out) : out_(out) {}
@@ -136,12 +127,7 @@ void cone(Builder& b) {
 
 }  // namespace
 
-std::string_view meshKindName(MeshKind kind) noexcept {
-  for (const auto& [k, name] : kNames) {
-    if (k == kind) return name;
-  }
-  return "box";
-}
+std::string_view meshKindName(MeshKind kind) noexcept { return nameOf(kMeshKindNames, kind); }
 
 glm::vec3 MeshShape::extents() const noexcept {
   switch (kind) {
@@ -186,16 +172,5 @@ MeshData generateMesh(const MeshShape& shape) {
   return data;
 }
 
-void FieldTraits<MeshKind>::assign(MeshKind& out, const nlohmann::json& d, FieldContext& ctx) {
-  if (d.is_string()) {
-    for (const auto& [k, name] : kNames) {
-      if (d.get<std::string>() == name) {
-        out = k;
-        return;
-      }
-    }
-  }
-  ctx.error(expected(), describeJson(d));
-}
 
 }  // namespace pounce

@@ -8,6 +8,8 @@
 // view that is clockwise on screen, so the renderer culls with glFrontFace(GL_CW).
 #pragma once
 
+#include "engine/core/enum_names.h"
+
 #include "engine/core/field_types.h"
 
 #include <glm/vec3.hpp>
@@ -20,6 +22,15 @@
 namespace pounce {
 
 enum class MeshKind { Box, Sphere, Capsule, Cylinder, Cone, Plane };
+
+inline constexpr NameTable<MeshKind, 6> kMeshKindNames{{
+    {"box", MeshKind::Box},
+    {"sphere", MeshKind::Sphere},
+    {"capsule", MeshKind::Capsule},
+    {"cylinder", MeshKind::Cylinder},
+    {"cone", MeshKind::Cone},
+    {"plane", MeshKind::Plane},
+}};
 
 /// "box", "sphere", "capsule", "cylinder", "cone", "plane".
 [[nodiscard]] std::string_view meshKindName(MeshKind kind) noexcept;
@@ -57,9 +68,6 @@ struct MeshRecipe {
 [[nodiscard]] MeshData generateMesh(const MeshShape& shape);
 
 template <>
-struct FieldTraits<MeshKind> {
-  static std::string expected() { return "one of \"box\", \"sphere\", \"capsule\", \"cylinder\", \"cone\", \"plane\""; }
-  static void assign(MeshKind& out, const nlohmann::json& d, FieldContext& ctx);
-};
+struct FieldTraits<MeshKind> : detail::NamedEnumFieldTraits<MeshKind, kMeshKindNames> {};
 
 }  // namespace pounce

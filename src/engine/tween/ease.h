@@ -2,7 +2,7 @@
 // 1 − cos(t·π/2). Scene files name eases by text ("InSine", "OutQuad", ...).
 #pragma once
 
-#include "engine/tween/enum_names.h"
+#include "engine/core/enum_names.h"
 
 #include <cstdint>
 

@@ -4,6 +4,8 @@
 // at spaces to the rectangle's width unless wrap is off. Headless runs keep the text only.
 #pragma once
 
+#include "engine/core/enum_names.h"
+
 #include "engine/core/component.h"
 #include "engine/core/field_types.h"
 #include "engine/core/reflect.h"
@@ -28,16 +30,25 @@ enum class TextAnchor {
   LowerRight,
 };
 
+inline constexpr NameTable<TextAnchor, 9> kTextAnchorNames{{
+    {"UpperLeft", TextAnchor::UpperLeft},
+    {"UpperCenter", TextAnchor::UpperCenter},
+    {"UpperRight", TextAnchor::UpperRight},
+    {"MiddleLeft", TextAnchor::MiddleLeft},
+    {"MiddleCenter", TextAnchor::MiddleCenter},
+    {"MiddleRight", TextAnchor::MiddleRight},
+    {"LowerLeft", TextAnchor::LowerLeft},
+    {"LowerCenter", TextAnchor::LowerCenter},
+    {"LowerRight", TextAnchor::LowerRight},
+}};
+
 /// "UpperLeft" ... "LowerRight".
-[[nodiscard]] std::string_view textAnchorName(TextAnchor a) noexcept;
+[[nodiscard]] inline std::string_view textAnchorName(TextAnchor a) noexcept { return nameOf(kTextAnchorNames, a); }
 /// 0, 0.5 or 1 across (left, centre, right) and up (lower, middle, upper).
 [[nodiscard]] glm::vec2 textAnchorFraction(TextAnchor a) noexcept;
 
 template <>
-struct FieldTraits<TextAnchor> {
-  static std::string expected();
-  static void assign(TextAnchor& out, const nlohmann::json& d, FieldContext& ctx);
-};
+struct FieldTraits<TextAnchor> : detail::NamedEnumFieldTraits<TextAnchor, kTextAnchorNames> {};
 
 class Text : public Component {
   POUNCE_COMPONENT(Text)

@@ -145,7 +145,7 @@ TEST_F(WiringTest, TextAlignmentNamesAreChecked) {
   EXPECT_EQ(text.alignment, TextAnchor::UpperRight);
   const auto errors = load(text, "alignment", "TopRight");
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("UpperLeft UpperCenter UpperRight"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("UpperLeft, UpperCenter, UpperRight"), std::string::npos) << errors[0];
   EXPECT_EQ(text.alignment, TextAnchor::UpperRight);
 }
 
