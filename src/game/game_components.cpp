@@ -16,6 +16,7 @@
 #include "ui/cash_move.h"
 #include "ui/offline_reward.h"
 #include "ui/safe_area.h"
+#include "ui/setting_switch.h"
 #include "ui/shop_menu.h"
 #include "ui/ui_manager.h"
 
@@ -23,7 +24,7 @@ void registerGameComponents(pounce::ComponentRegistry& registry) {
   registry.add<GameManager>().add<Level>().add<LevelManager1>();
   registry.add<AudioManager>().add<TimeToLive>();
   registry.add<UiManager>().add<SafeArea>().add<CashCollectionControll>().add<CashMove>();
-  registry.add<ShopMenu>().add<OfflineReward>();
+  registry.add<ShopMenu>().add<OfflineReward>().add<SettingSwitch>();
   registry.add<CompleteCameraController>().add<CameraObjectOcclusion>();
   registry.add<SwerveInputSystem>().add<SwerveMovement>().add<ForwardMovement>().add<Rotate>().add<ParticleManager>();
 }
