@@ -12,11 +12,11 @@
 class AudioManager : public pounce::Component {
   POUNCE_COMPONENT(AudioManager)
  public:
-  std::vector<Sound> sounds;   ///< the catalogue, searched from the first entry
-  int totalAudioSource = 30;   ///< size of the effect pool (fixed)
+  std::vector<Sound> sounds;  ///< the catalogue, searched from the first entry
+  int totalAudioSource = 30;  ///< size of the effect pool (fixed)
   std::vector<pounce::Ref<pounce::AudioSource>> source;  ///< the pool; slot order is fixed
-  int index = 0;               ///< the pool slot chosen by the last request
-  int rand = 0;                ///< the clip index chosen by the last request
+  int index = 0;                           ///< the pool slot chosen by the last request
+  int rand = 0;                            ///< the clip index chosen by the last request
   pounce::Ref<pounce::AudioSource> music;  ///< made by the last PlayMusic
 
   void awake() override;
@@ -28,7 +28,9 @@ class AudioManager : public pounce::Component {
   void PlayMusic(const std::string& name);
   void MusicOnOff();
 
-  static void reflect(pounce::Reflector<AudioManager>& r) { r.field("sounds", &AudioManager::sounds); }
+  static void reflect(pounce::Reflector<AudioManager>& r) {
+    r.field("sounds", &AudioManager::sounds);
+  }
 
  private:
   [[nodiscard]] const Sound* find(const std::string& name) const;

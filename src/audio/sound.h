@@ -12,7 +12,8 @@ struct Sound {
   static constexpr std::string_view TypeName = "Sound";
 
   std::string name;  ///< the key callers use; compared exactly
-  std::vector<std::shared_ptr<pounce::AudioClip>> clip;  ///< effects pick one at random; music plays the first
+  std::vector<std::shared_ptr<pounce::AudioClip>>
+      clip;             ///< effects pick one at random; music plays the first
   float volume = 1.0f;  ///< 0 to 1
   float pitch = 1.0f;   ///< 0.1 to 3 (pooled effects and music only)
   bool loop = false;    ///< effects repeat until stopped; music always loops

@@ -26,5 +26,9 @@ void registerGameComponents(pounce::ComponentRegistry& registry) {
   registry.add<UiManager>().add<SafeArea>().add<CashCollectionControll>().add<CashMove>();
   registry.add<ShopMenu>().add<OfflineReward>().add<SettingSwitch>();
   registry.add<CompleteCameraController>().add<CameraObjectOcclusion>();
-  registry.add<SwerveInputSystem>().add<SwerveMovement>().add<ForwardMovement>().add<Rotate>().add<ParticleManager>();
+  registry.add<SwerveInputSystem>()
+      .add<SwerveMovement>()
+      .add<ForwardMovement>()
+      .add<Rotate>()
+      .add<ParticleManager>();
 }

@@ -31,7 +31,9 @@ void GameManager::reflect(pounce::Reflector<GameManager>& r) {
 }
 
 namespace {
-pounce::Haptics* haptics(const pounce::Component& c) { return c.services().find<pounce::Haptics>(); }
+pounce::Haptics* haptics(const pounce::Component& c) {
+  return c.services().find<pounce::Haptics>();
+}
 pounce::AnalyticsSink* analytics(const pounce::Component& c) {
   return c.services().find<pounce::AnalyticsSink>();
 }
@@ -50,7 +52,9 @@ void GameManager::awake() {
   }
 }
 
-void GameManager::start() { GlobalAudioPlayer::PlayMusic("Music"); }
+void GameManager::start() {
+  GlobalAudioPlayer::PlayMusic("Music");
+}
 
 std::string GameManager::levelNumberText() const {
   const int index = levelManager ? levelManager->CurrentLevel() : 0;
@@ -88,10 +92,16 @@ void GameManager::EnemyKilled() {
   }
 }
 
-void GameManager::PlaySound(const std::string& name) { GlobalAudioPlayer::Play(name); }
-void GameManager::StopSound(const std::string& name) { GlobalAudioPlayer::Stop(name); }
+void GameManager::PlaySound(const std::string& name) {
+  GlobalAudioPlayer::Play(name);
+}
+void GameManager::StopSound(const std::string& name) {
+  GlobalAudioPlayer::Stop(name);
+}
 
-void GameManager::Replay() { services().scenes.load(0); }
+void GameManager::Replay() {
+  services().scenes.load(0);
+}
 
 void GameManager::Next() {
   if (LevelManager1* lm = Instance ? Instance->levelManager.get() : nullptr) lm->NextLevel();
@@ -102,20 +112,46 @@ void GameManager::MotionRestart(const std::string& value) {
   pounce::RestartAllById(scene(), value);
 }
 
-float GameManager::totalCash() const { return stored::getFloat(*this, "totalCash", 0.0f); }
-void GameManager::setTotalCash(float value) { stored::setFloat(*this, "totalCash", value); }
-int GameManager::PowerPlayer() const { return stored::getInt(*this, "PowerPlayer", 0); }
-void GameManager::setPowerPlayer(int value) { stored::setInt(*this, "PowerPlayer", value); }
-int GameManager::offlineReward() const { return stored::getInt(*this, "HealthPlayer", 0); }
-void GameManager::setOfflineReward(int value) { stored::setInt(*this, "HealthPlayer", value); }
-int GameManager::chestPercentage() const { return stored::getInt(*this, "chestPercentage", 0); }
-void GameManager::setChestPercentage(int value) { stored::setInt(*this, "chestPercentage", value); }
-bool GameManager::music() const { return stored::getSwitch(*this, "Music"); }
+float GameManager::totalCash() const {
+  return stored::getFloat(*this, "totalCash", 0.0f);
+}
+void GameManager::setTotalCash(float value) {
+  stored::setFloat(*this, "totalCash", value);
+}
+int GameManager::PowerPlayer() const {
+  return stored::getInt(*this, "PowerPlayer", 0);
+}
+void GameManager::setPowerPlayer(int value) {
+  stored::setInt(*this, "PowerPlayer", value);
+}
+int GameManager::offlineReward() const {
+  return stored::getInt(*this, "HealthPlayer", 0);
+}
+void GameManager::setOfflineReward(int value) {
+  stored::setInt(*this, "HealthPlayer", value);
+}
+int GameManager::chestPercentage() const {
+  return stored::getInt(*this, "chestPercentage", 0);
+}
+void GameManager::setChestPercentage(int value) {
+  stored::setInt(*this, "chestPercentage", value);
+}
+bool GameManager::music() const {
+  return stored::getSwitch(*this, "Music");
+}
 void GameManager::setMusic(bool on) {
   stored::setSwitch(*this, "Music", on);
   GlobalAudioPlayer::MusicOnOff();
 }
-bool GameManager::sound() const { return stored::getSwitch(*this, "Sound"); }
-void GameManager::setSound(bool on) { stored::setSwitch(*this, "Sound", on); }
-bool GameManager::vibration() const { return stored::getSwitch(*this, "vibration"); }
-void GameManager::setVibration(bool on) { stored::setSwitch(*this, "vibration", on); }
+bool GameManager::sound() const {
+  return stored::getSwitch(*this, "Sound");
+}
+void GameManager::setSound(bool on) {
+  stored::setSwitch(*this, "Sound", on);
+}
+bool GameManager::vibration() const {
+  return stored::getSwitch(*this, "vibration");
+}
+void GameManager::setVibration(bool on) {
+  stored::setSwitch(*this, "vibration", on);
+}

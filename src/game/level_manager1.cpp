@@ -4,11 +4,17 @@
 #include "engine/core/services.h"
 #include "game/stored_settings.h"
 
-int LevelManager1::CurrentLevel() const { return stored::getInt(*this, "CurrentLevel", 0); }
+int LevelManager1::CurrentLevel() const {
+  return stored::getInt(*this, "CurrentLevel", 0);
+}
 
-void LevelManager1::setCurrentLevel(int index) { stored::setInt(*this, "CurrentLevel", index); }
+void LevelManager1::setCurrentLevel(int index) {
+  stored::setInt(*this, "CurrentLevel", index);
+}
 
-int LevelManager1::Mod(int a, int n) { return ((a % n) + n) % n; }
+int LevelManager1::Mod(int a, int n) {
+  return ((a % n) + n) % n;
+}
 
 namespace {
 // The stored index is whatever was written; stepping past the int range wraps instead of
@@ -45,6 +51,12 @@ void LevelManager1::step(int delta) {
   setCurrentLevel(Mod(CurrentLevel(), static_cast<int>(levels.size())));
 }
 
-void LevelManager1::NextLevel() { step(+1); }
-void LevelManager1::PrevLevel() { step(-1); }
-void LevelManager1::IncreaseCurrentLevelIndex() { setCurrentLevel(wrappingAdd(CurrentLevel(), 1)); }
+void LevelManager1::NextLevel() {
+  step(+1);
+}
+void LevelManager1::PrevLevel() {
+  step(-1);
+}
+void LevelManager1::IncreaseCurrentLevelIndex() {
+  setCurrentLevel(wrappingAdd(CurrentLevel(), 1));
+}

@@ -15,6 +15,7 @@ class CashMove : public pounce::Component {
   void AnimateCoins();
 
   static void reflect(pounce::Reflector<CashMove>& r) {
-    r.field("startingPosition", &CashMove::startingPosition).method("AnimateCoins", &CashMove::AnimateCoins);
+    r.field("startingPosition", &CashMove::startingPosition)
+        .method("AnimateCoins", &CashMove::AnimateCoins);
   }
 };

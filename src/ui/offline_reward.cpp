@@ -25,15 +25,21 @@ pounce::LocalDateTime OfflineReward::now() const {
   return pounce::toLocal(clock ? clock->now() : std::chrono::system_clock::now());
 }
 
-std::string OfflineReward::encodedNow() const { return pounce::int64ToText(pounce::encodeLocal(now())); }
+std::string OfflineReward::encodedNow() const {
+  return pounce::int64ToText(pounce::encodeLocal(now()));
+}
 
 std::string OfflineReward::OfflineTimer() const {
   return stored::getString(*this, "OfflineTimer", encodedNow());
 }
 
-void OfflineReward::setOfflineTimer(const std::string& text) { stored::setString(*this, "OfflineTimer", text); }
+void OfflineReward::setOfflineTimer(const std::string& text) {
+  stored::setString(*this, "OfflineTimer", text);
+}
 
-void OfflineReward::storeLeavingTime() { setOfflineTimer(encodedNow()); }
+void OfflineReward::storeLeavingTime() {
+  setOfflineTimer(encodedNow());
+}
 
 void OfflineReward::onApplicationPause(bool paused) {
   if (paused) storeLeavingTime();
@@ -50,7 +56,8 @@ void OfflineReward::welcomeBackReward() {
     // Absences too long for 32 bits count as the longest that fits.
     minutes = static_cast<int>(std::clamp(m, -2147483648.0, 2147483647.0));
   } else {
-    pounce::log::warning("offline: [" + node().path() + "] the stored moment of leaving \"" + stored +
+    pounce::log::warning("offline: [" + node().path() + "] the stored moment of leaving \"" +
+                         stored +
                          "\" is not a date; no reward, and it is renewed at the next quit");
   }
   int reward = 0;

@@ -13,12 +13,12 @@ class CashCollectionControll;
 class OfflineReward : public pounce::Component {
   POUNCE_COMPONENT(OfflineReward)
  public:
-  pounce::Ref<pounce::Node> panel;       ///< the welcome-back panel
-  pounce::Ref<pounce::Node> panelMenu;   ///< the menu panel
-  pounce::Ref<pounce::Text> textCash;    ///< the reward amount
+  pounce::Ref<pounce::Node> panel;      ///< the welcome-back panel
+  pounce::Ref<pounce::Node> panelMenu;  ///< the menu panel
+  pounce::Ref<pounce::Text> textCash;   ///< the reward amount
   pounce::Ref<::CashCollectionControll> cashCollectionControll;
-  float delay = 0.5f;                    ///< seconds from collecting to the menu
-  pounce::LocalDateTime currentDate{};   ///< the moment of the latest check
+  float delay = 0.5f;                   ///< seconds from collecting to the menu
+  pounce::LocalDateTime currentDate{};  ///< the moment of the latest check
 
   /// Saved key "OfflineTimer": the encoded moment of leaving; the present moment when absent.
   [[nodiscard]] std::string OfflineTimer() const;

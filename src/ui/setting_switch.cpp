@@ -9,8 +9,14 @@ void SettingSwitch::start() {
   GameManager* game = GameManager::Instance.get();
   if (!toggle || !game) return;
   switch (setting) {
-    case StoredSwitch::Music: toggle->setIsOnWithoutNotify(game->music()); break;
-    case StoredSwitch::Sound: toggle->setIsOnWithoutNotify(game->sound()); break;
-    case StoredSwitch::Vibration: toggle->setIsOnWithoutNotify(game->vibration()); break;
+    case StoredSwitch::Music:
+      toggle->setIsOnWithoutNotify(game->music());
+      break;
+    case StoredSwitch::Sound:
+      toggle->setIsOnWithoutNotify(game->sound());
+      break;
+    case StoredSwitch::Vibration:
+      toggle->setIsOnWithoutNotify(game->vibration());
+      break;
   }
 }

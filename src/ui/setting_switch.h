@@ -15,7 +15,8 @@ inline constexpr pounce::NameTable<StoredSwitch, 3> kStoredSwitchNames{{
 }};
 
 template <>
-struct pounce::FieldTraits<StoredSwitch> : pounce::detail::NamedEnumFieldTraits<StoredSwitch, kStoredSwitchNames> {};
+struct pounce::FieldTraits<StoredSwitch>
+    : pounce::detail::NamedEnumFieldTraits<StoredSwitch, kStoredSwitchNames> {};
 
 class SettingSwitch : public pounce::Component {
   POUNCE_COMPONENT(SettingSwitch)
@@ -24,5 +25,7 @@ class SettingSwitch : public pounce::Component {
 
   void start() override;
 
-  static void reflect(pounce::Reflector<SettingSwitch>& r) { r.field("setting", &SettingSwitch::setting); }
+  static void reflect(pounce::Reflector<SettingSwitch>& r) {
+    r.field("setting", &SettingSwitch::setting);
+  }
 };

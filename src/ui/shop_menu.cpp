@@ -19,16 +19,20 @@ void ShopMenu::reflect(pounce::Reflector<ShopMenu>& r) {
 }
 
 namespace {
-GameManager* game() { return GameManager::Instance.get(); }
+GameManager* game() {
+  return GameManager::Instance.get();
+}
 void setText(const pounce::Ref<pounce::Text>& label, const std::string& text) {
   if (label) label->setText(text);
 }
 }  // namespace
 
-int ShopMenu::priceFor(int level) { return static_cast<int>(25LL * level + 100); }
+int ShopMenu::priceFor(int level) {
+  return static_cast<int>(25LL * level + 100);
+}
 
-void ShopMenu::writeLevel(const pounce::Ref<pounce::Text>& number, const pounce::Ref<pounce::Text>& price,
-                          int level) {
+void ShopMenu::writeLevel(const pounce::Ref<pounce::Text>& number,
+                          const pounce::Ref<pounce::Text>& price, int level) {
   setText(number, std::to_string(level));
   setText(price, std::to_string(priceFor(level)));
 }
@@ -75,13 +79,15 @@ void ShopMenu::buy(int level, void (*store)(int), const pounce::Ref<pounce::Text
 void ShopMenu::UpgradePower() {
   GameManager* g = game();
   if (!g) return;
-  buy(g->PowerPlayer(), [](int v) { game()->setPowerPlayer(v); }, txtPowerNmber, txtPowerPrice,
+  buy(
+      g->PowerPlayer(), [](int v) { game()->setPowerPlayer(v); }, txtPowerNmber, txtPowerPrice,
       "powereffectOff");
 }
 
 void ShopMenu::UpgradeOfflineReward() {
   GameManager* g = game();
   if (!g) return;
-  buy(g->offlineReward(), [](int v) { game()->setOfflineReward(v); }, txtOfflineNumber,
+  buy(
+      g->offlineReward(), [](int v) { game()->setOfflineReward(v); }, txtOfflineNumber,
       txtOfflinePrice, "healtheffectOff");
 }

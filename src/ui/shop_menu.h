@@ -36,5 +36,6 @@ class ShopMenu : public pounce::Component {
            const pounce::Ref<pounce::Text>& price, const char* effectOff);
   void testAffordable(const pounce::Ref<pounce::Image>& control, int price);
   void testBoth();
-  void writeLevel(const pounce::Ref<pounce::Text>& number, const pounce::Ref<pounce::Text>& price, int level);
+  void writeLevel(const pounce::Ref<pounce::Text>& number, const pounce::Ref<pounce::Text>& price,
+                  int level);
 };

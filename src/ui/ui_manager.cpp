@@ -45,14 +45,17 @@ void UiManager::reflect(pounce::Reflector<UiManager>& r) {
 }
 
 namespace {
-GameManager* game() { return GameManager::Instance.get(); }
+GameManager* game() {
+  return GameManager::Instance.get();
+}
 void show(const pounce::Ref<pounce::Node>& n, bool on) {
   if (n) n->setActive(on);
 }
 }  // namespace
 
 void UiManager::writeCashCounter() {
-  if (gamePlay.textCash && game()) gamePlay.textCash->setText(number_text::wholePart(game()->totalCash()));
+  if (gamePlay.textCash && game())
+    gamePlay.textCash->setText(number_text::wholePart(game()->totalCash()));
 }
 
 void UiManager::Initilize() {
@@ -98,7 +101,9 @@ void UiManager::KillCountUpdtae(float value) {
   gamePlay.killCountText->setText("x" + number_text::general(value));
 }
 
-void UiManager::ActivateAbilityUi(bool value) { show(gamePlay.abilityButton, value); }
+void UiManager::ActivateAbilityUi(bool value) {
+  show(gamePlay.abilityButton, value);
+}
 
 pounce::Routine UiManager::DisabileKillCountText() {
   co_await pounce::seconds(0.5);

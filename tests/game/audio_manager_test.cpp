@@ -1,7 +1,7 @@
 #include "audio/global_audio_player.h"
 #include "audio/time_to_live.h"
-#include "support/game_world.h"
 #include "game_scene.h"
+#include "support/game_world.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,8 @@ TEST_F(AudioManagerTest, AnUnknownNameWarnsWithTheExactText) {
   GlobalAudioPlayer::Play("x");
   GlobalAudioPlayer::Stop("y");
   audio().PlayMusic("z");
-  EXPECT_EQ(world->warnings(), (std::vector<std::string>{"Sound  x not found", "Sound  y not found", "Name  z not found"}));
+  EXPECT_EQ(world->warnings(), (std::vector<std::string>{"Sound  x not found", "Sound  y not found",
+                                                         "Name  z not found"}));
   EXPECT_FALSE(audio().music->isPlaying()) << "the new music player stays silent";
 }
 

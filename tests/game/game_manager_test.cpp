@@ -1,5 +1,5 @@
-#include "support/game_world.h"
 #include "game_scene.h"
+#include "support/game_world.h"
 
 #include <gtest/gtest.h>
 

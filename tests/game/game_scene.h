@@ -16,7 +16,8 @@
 namespace pounce::testing {
 
 /// A mono tone of `seconds` at 48 kHz, loud enough to show up in the loopback mix.
-inline std::shared_ptr<AudioClip> toneClip(const std::string& name, double seconds, float hz = 440.0f) {
+inline std::shared_ptr<AudioClip> toneClip(const std::string& name, double seconds,
+                                           float hz = 440.0f) {
   const int rate = 48000;
   std::vector<float> samples(static_cast<std::size_t>(seconds * rate));
   for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -34,7 +35,8 @@ inline Sound sound(const std::string& name, double seconds, bool loop = false, i
   Sound s;
   s.name = name;
   s.loop = loop;
-  for (int i = 0; i < clips; ++i) s.clip.push_back(toneClip(name + std::to_string(i), seconds, 300.0f + 100.0f * i));
+  for (int i = 0; i < clips; ++i)
+    s.clip.push_back(toneClip(name + std::to_string(i), seconds, 300.0f + 100.0f * i));
   return s;
 }
 
@@ -59,7 +61,8 @@ inline void buildGameScene(Scene& scene, const GameSceneSpec& spec) {
   auto& uiManager = ui.addComponent<UiManager>();
   Node& gamePlay = scene.createNode("GamePlay", &ui);
   uiManager.gamePlay.panel.reset(&gamePlay);
-  uiManager.gamePlay.levelText.reset(&scene.createNode("LevelText", &gamePlay).addComponent<Text>());
+  uiManager.gamePlay.levelText.reset(
+      &scene.createNode("LevelText", &gamePlay).addComponent<Text>());
   uiManager.gamePlay.textCash.reset(&scene.createNode("Cash", &gamePlay).addComponent<Text>());
   uiManager.levelComplete.panel.reset(&scene.createNode("LevelComplete", &ui));
   uiManager.levelFailed.panel.reset(&scene.createNode("LevelFailed", &ui));

@@ -1,5 +1,5 @@
-#include "support/game_world.h"
 #include "game_scene.h"
+#include "support/game_world.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,9 @@ struct LevelTest : ::testing::Test {
     world->frames(1);
   }
   LevelManager1& manager() { return *world->scene().findComponent<LevelManager1>(); }
-  bool shown(int index) { return world->scene().find("/Levels/Level" + std::to_string(index + 1))->activeSelf(); }
+  bool shown(int index) {
+    return world->scene().find("/Levels/Level" + std::to_string(index + 1))->activeSelf();
+  }
 };
 
 TEST_F(LevelTest, WithNothingStoredTheFirstLevelIsShown) {
@@ -45,8 +47,8 @@ TEST_F(LevelTest, NextAndPrevWrapAroundTheList) {
     bool next;
     int expected;
   };
-  for (const Case& c : {Case{5, 4, true, 0}, Case{5, 0, false, 4}, Case{5, 2, true, 3}, Case{1, 0, true, 0},
-                        Case{1, 0, false, 0}}) {
+  for (const Case& c : {Case{5, 4, true, 0}, Case{5, 0, false, 4}, Case{5, 2, true, 3},
+                        Case{1, 0, true, 0}, Case{1, 0, false, 0}}) {
     start(c.levels, c.from);
     if (c.next) {
       manager().NextLevel();

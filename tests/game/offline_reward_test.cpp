@@ -1,9 +1,9 @@
+#include "ui/offline_reward.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/date_encoding.h"
-#include "support/game_world.h"
 #include "game_scene.h"
+#include "support/game_world.h"
 #include "ui/cash_collection_controll.h"
-#include "ui/offline_reward.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +54,8 @@ TEST_F(OfflineRewardTest, TheRewardFollowsTheWholeMinutesAway) {
     std::chrono::seconds away;
     int reward;
   };
-  for (const Case& c : {Case{2min, 0}, Case{4min, 1}, Case{59min + 59s, 16}, Case{60min, 16}, Case{24h, 400},
-                        Case{7 * 24h, 2800}}) {
+  for (const Case& c : {Case{2min, 0}, Case{4min, 1}, Case{59min + 59s, 16}, Case{60min, 16},
+                        Case{24h, 400}, Case{7 * 24h, 2800}}) {
     start(now - c.away);
     EXPECT_TRUE(welcomeShown()) << c.away.count() << " s";
     EXPECT_EQ(reward().textCash->text, std::to_string(c.reward)) << c.away.count() << " s";

@@ -1,5 +1,5 @@
-#include "support/game_world.h"
 #include "game_scene.h"
+#include "support/game_world.h"
 #include "ui/cash_collection_controll.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,8 @@ struct PayoutTest : ::testing::Test {
     from.setPosition({540, 900, 0});
     Node& payout = s.createNode("Payout", ui.levelComplete.panel.get());
     payout.setActive(false);
-    for (int i = 0; i < items; ++i) s.createNode("Cash" + std::to_string(i), &payout).setPosition({100.0f + 40 * i, 700, 0});
+    for (int i = 0; i < items; ++i)
+      s.createNode("Cash" + std::to_string(i), &payout).setPosition({100.0f + 40 * i, 700, 0});
     auto& controller = payout.addComponent<CashCollectionControll>();
     controller.TargetPosition.reset(&target);
     controller.StartingPosition.reset(&from);
@@ -31,7 +32,9 @@ struct PayoutTest : ::testing::Test {
     chime.sceneClip = toneClip("cash", 0.2);
     ui.levelComplete.CashCollectionControll.reset(&controller);
   }};
-  CashCollectionControll& controller() { return *GameManager::Instance->uiManager->levelComplete.CashCollectionControll; }
+  CashCollectionControll& controller() {
+    return *GameManager::Instance->uiManager->levelComplete.CashCollectionControll;
+  }
   std::vector<double> cashWrites() {
     std::vector<double> out;
     for (const auto& e : world.events("store")) {
@@ -56,7 +59,8 @@ TEST_F(PayoutTest, TwentyItemsCreditTheWholeAmountShareByShare) {
   world.seconds(1.2);
   const auto writes = cashWrites();
   ASSERT_EQ(writes.size(), 20u);
-  for (std::size_t i = 0; i < writes.size(); ++i) EXPECT_NEAR(writes[i], 5.5 * (i + 1), 1e-3) << "landing " << i;
+  for (std::size_t i = 0; i < writes.size(); ++i)
+    EXPECT_NEAR(writes[i], 5.5 * (i + 1), 1e-3) << "landing " << i;
   EXPECT_FALSE(controller().node().activeSelf()) << "the controller hides near the end";
 }
 
@@ -68,7 +72,8 @@ TEST_F(PayoutTest, TheControllerHidesAtTheSecondToLastCreditAndTheLastStillCount
   EXPECT_FALSE(controller().node().activeSelf());
   for (int frame = 0; frame < 6; ++frame) {  // the last item lands and is credited unseen
     world.frames(1);
-    EXPECT_FALSE(controller().getComponent<AudioSource>()->isPlaying()) << "a hidden controller is silent";
+    EXPECT_FALSE(controller().getComponent<AudioSource>()->isPlaying())
+        << "a hidden controller is silent";
   }
   ASSERT_EQ(cashWrites().size(), 2u);
   EXPECT_FLOAT_EQ(static_cast<float>(cashWrites().back()), 10.0f);
@@ -99,7 +104,8 @@ TEST_F(PayoutTest, LandingsChimeOnlyWithTheSoundSwitchOn) {
   world.seconds(1.4);
   EXPECT_FALSE(controller().getComponent<AudioSource>()->isPlaying());
   world.seconds(1.5);
-  EXPECT_NEAR(world.store().getFloat("totalCash", 0), 40.0f, 1e-3) << "the payout itself is unchanged";
+  EXPECT_NEAR(world.store().getFloat("totalCash", 0), 40.0f, 1e-3)
+      << "the payout itself is unchanged";
 }
 
 }  // namespace

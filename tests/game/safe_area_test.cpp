@@ -1,5 +1,5 @@
-#include "support/game_world.h"
 #include "ui/safe_area.h"
+#include "support/game_world.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "support/game_world.h"
 #include "game_scene.h"
+#include "support/game_world.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,8 @@ TEST_F(SettingsTest, EachPropertyWritesItsOwnKey) {
   game().setVibration(false);
   EXPECT_EQ(world.store().getFloat("totalCash", 0), 12.5f);
   EXPECT_EQ(world.store().getInt("PowerPlayer", 0), 3);
-  EXPECT_EQ(world.store().getInt("HealthPlayer", 0), 4) << "the offline-reward level keeps its old key";
+  EXPECT_EQ(world.store().getInt("HealthPlayer", 0), 4)
+      << "the offline-reward level keeps its old key";
   EXPECT_EQ(world.store().getInt("chestPercentage", 0), 5);
   EXPECT_EQ(world.store().getString("vibration", ""), "Off");
 }

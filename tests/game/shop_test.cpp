@@ -1,7 +1,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "support/game_world.h"
 #include "game_scene.h"
+#include "support/game_world.h"
 #include "ui/shop_menu.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,9 @@ struct ShopTest : ::testing::Test {
     buildGameScene(s, spec);
     Node& shopNode = s.createNode("Shop");
     auto& shop = shopNode.addComponent<ShopMenu>();
-    auto text = [&](const char* name) { return Ref<Text>(&s.createNode(name, &shopNode).addComponent<Text>()); };
+    auto text = [&](const char* name) {
+      return Ref<Text>(&s.createNode(name, &shopNode).addComponent<Text>());
+    };
     shop.txtPowerPrice = text("PowerPrice");
     shop.txtPowerNmber = text("PowerLevel");
     shop.txtOfflinePrice = text("OfflinePrice");
@@ -60,7 +62,8 @@ TEST_F(ShopTest, FreshSettingsShowLevelZeroAndGreyOutWhatCannotBePaid) {
   EXPECT_TRUE(off(shop().imgPower));
   EXPECT_TRUE(off(shop().imgOffline));
   shop().UpgradePower();
-  EXPECT_FLOAT_EQ(world.store().getFloat("totalCash", 0), 99.9f) << "an unaffordable purchase changes nothing";
+  EXPECT_FLOAT_EQ(world.store().getFloat("totalCash", 0), 99.9f)
+      << "an unaffordable purchase changes nothing";
   EXPECT_EQ(world.store().getInt("PowerPlayer", -1), 0);
 }
 

@@ -1,5 +1,5 @@
-#include "support/game_world.h"
 #include "game_scene.h"
+#include "support/game_world.h"
 #include "ui/cash_collection_controll.h"
 #include "ui/cash_move.h"
 #include "ui/number_text.h"
@@ -40,13 +40,15 @@ struct UiManagerTest : ::testing::Test {
     }
     ui.gamePlay.cashParent.reset(&pool);
     ui.gamePlay.cashTargetPositon.reset(&s.createNode("Target", ui.gamePlay.panel.get()));
-    ui.gamePlay.killCountText.reset(&s.createNode("Kills", ui.gamePlay.panel.get()).addComponent<Text>());
+    ui.gamePlay.killCountText.reset(
+        &s.createNode("Kills", ui.gamePlay.panel.get()).addComponent<Text>());
     ui.gamePlay.confetti.reset(&s.createNode("Confetti", ui.gamePlay.panel.get()));
     ui.gamePlay.confetti->setActive(false);
     Node& payout = s.createNode("Payout", ui.levelComplete.panel.get());
     payout.setActive(false);
     ui.levelComplete.CashCollectionControll.reset(&payout.addComponent<CashCollectionControll>());
-    ui.levelComplete.textCash.reset(&s.createNode("Win", ui.levelComplete.panel.get()).addComponent<Text>());
+    ui.levelComplete.textCash.reset(
+        &s.createNode("Win", ui.levelComplete.panel.get()).addComponent<Text>());
   }};
   UiManager& ui() { return *GameManager::Instance->uiManager; }
   void start(float cash = 0.0f, int level = 0) {
@@ -115,7 +117,8 @@ TEST_F(UiManagerTest, TheCashPoolLaunchesItsItemsInTurn) {
   }
   EXPECT_EQ(launched, (std::vector<std::string>{"0", "1", "2", "0"}));
   EXPECT_EQ(ui().cashImageIndex, 1);
-  EXPECT_FLOAT_EQ(world.store().getFloat("totalCash", 0), 20.0f) << "each call credits its whole price";
+  EXPECT_FLOAT_EQ(world.store().getFloat("totalCash", 0), 20.0f)
+      << "each call credits its whole price";
 }
 
 TEST_F(UiManagerTest, ACashItemFliesToTheCounterAndHides) {

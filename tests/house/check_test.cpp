@@ -10,8 +10,9 @@ namespace {
 TEST(HouseCheck, TheHouseAndTheRoomPictureSceneHaveNoProblems) {
   TempFolder scratch;
   const std::string assets = std::string(POUNCE_BINARY_DIR) + "/assets";
-  for (const std::string& file : {assets + "/house.json", std::string(POUNCE_SOURCE_DIR) +
-                                                             "/docs/screenshots/room_scene.json"}) {
+  for (const std::string& file :
+       {assets + "/house.json",
+        std::string(POUNCE_SOURCE_DIR) + "/docs/screenshots/room_scene.json"}) {
     const PounceRun run = runPounce({"check", file, "--assets", assets}, scratch, false);
     EXPECT_EQ(run.exitCode, 0) << file << "\n" << run.out << run.err;
     EXPECT_NE(run.out.find("no problems"), std::string::npos) << run.out;

@@ -2,8 +2,8 @@
 // test may fill beforehand, and reads what the run did from its event stream.
 #pragma once
 
-#include "support/run_pounce.h"
 #include "engine/platform/settings_store.h"
+#include "support/run_pounce.h"
 
 #include <gtest/gtest.h>
 

@@ -11,10 +11,12 @@ GameWorld::GameWorld(Builder build, std::filesystem::path dataDir)
         build_(scene);
         return true;
       }) {
-  loop_.services().events.addObserver([this](const nlohmann::ordered_json& e) { events_.push_back(e); });
+  loop_.services().events.addObserver(
+      [this](const nlohmann::ordered_json& e) { events_.push_back(e); });
   log::setConsole(false);
   log::setListener([this](log::Level level, std::string_view text) {
-    loop_.services().events.emit({{"type", "log"}, {"level", log::levelName(level)}, {"text", text}});
+    loop_.services().events.emit(
+        {{"type", "log"}, {"level", log::levelName(level)}, {"text", text}});
   });
   EngineSetup setup;
   setup.dataDir = dataDir_;
@@ -30,13 +32,17 @@ GameWorld::~GameWorld() {
   log::setConsole(true);
 }
 
-void GameWorld::load() { ASSERT_TRUE(loop_.load(0)); }
+void GameWorld::load() {
+  ASSERT_TRUE(loop_.load(0));
+}
 
 void GameWorld::frames(int n) {
   for (int i = 0; i < n; ++i) loop_.frame(kFrame);
 }
 
-void GameWorld::seconds(double s) { frames(static_cast<int>(s / kFrame + 0.5)); }
+void GameWorld::seconds(double s) {
+  frames(static_cast<int>(s / kFrame + 0.5));
+}
 
 std::vector<nlohmann::ordered_json> GameWorld::events(std::string_view type) const {
   std::vector<nlohmann::ordered_json> out;
@@ -49,7 +55,8 @@ std::vector<nlohmann::ordered_json> GameWorld::events(std::string_view type) con
 std::vector<std::string> GameWorld::warnings() const {
   std::vector<std::string> out;
   for (const auto& e : events_) {
-    if (e.value("type", "") == "log" && e.value("level", "") == "warning") out.push_back(e.value("text", ""));
+    if (e.value("type", "") == "log" && e.value("level", "") == "warning")
+      out.push_back(e.value("text", ""));
   }
   return out;
 }

@@ -269,17 +269,10 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const nlohmann::json& dat
 
 std::shared_ptr<AnimationClip> loadAnimationClip(const std::filesystem::path& path,
                                                  std::string& error) {
-  std::string content;
-  const auto data = anim_detail::readJsonFile(path, content, error);
-  if (!data) {
-    return nullptr;
-  }
-  anim_detail::FileReport report(path.string(), content);
-  auto clip = AnimationClip::fromJson(*data, path.stem().string(), report);
-  if (!clip) {
-    error = report.text();
-  }
-  return clip;
+  return anim_detail::loadJsonAsset(
+      path, error, [&](const nlohmann::json& data, FieldContext& report) {
+        return AnimationClip::fromJson(data, path.stem().string(), report);
+      });
 }
 
 void FieldTraits<std::shared_ptr<AnimationClip>>::assign(std::shared_ptr<AnimationClip>& out,

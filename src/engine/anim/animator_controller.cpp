@@ -395,18 +395,10 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(
 
 std::shared_ptr<AnimatorController> loadAnimatorController(const std::filesystem::path& path,
                                                            std::string& error) {
-  std::string content;
-  const auto data = anim_detail::readJsonFile(path, content, error);
-  if (!data) {
-    return nullptr;
-  }
-  anim_detail::FileReport report(path.string(), content);
-  auto controller =
-      AnimatorController::fromJson(*data, path.stem().string(), path.parent_path(), report);
-  if (!controller) {
-    error = report.text();
-  }
-  return controller;
+  return anim_detail::loadJsonAsset(
+      path, error, [&](const nlohmann::json& data, FieldContext& report) {
+        return AnimatorController::fromJson(data, path.stem().string(), path.parent_path(), report);
+      });
 }
 
 std::shared_ptr<AnimatorController> parseAnimatorController(const nlohmann::json& data,

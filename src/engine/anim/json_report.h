@@ -114,6 +114,20 @@ class JsonObject {
 [[nodiscard]] std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& path,
                                                          std::string& content, std::string& error);
 
+/// Loads an asset file: reads its JSON and builds the asset with `build(json, report)`; null,
+/// with `error` listing every problem (file and line), when either step fails.
+template <class Build>
+auto loadJsonAsset(const std::filesystem::path& path, std::string& error, Build build)
+    -> decltype(build(std::declval<const nlohmann::json&>(), std::declval<FileReport&>())) {
+  std::string content;
+  const auto data = readJsonFile(path, content, error);
+  if (!data) return nullptr;
+  FileReport report(path.string(), content);
+  auto asset = build(*data, report);
+  if (!asset) error = report.text();
+  return asset;
+}
+
 /// A path inside a folder: relative, without "..", no empty name. Empty when it is not one.
 [[nodiscard]] std::optional<std::filesystem::path> safeRelativePath(std::string_view text);
 

@@ -4,9 +4,9 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
-#include <link.h>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
+#include <link.h>
 
 #include <string_view>
 
@@ -44,7 +44,8 @@ void pinGlDriver() {
       [](dl_phdr_info* info, size_t, void*) {
         const std::string_view path = info->dlpi_name ? info->dlpi_name : "";
         const std::string_view file = path.substr(path.find_last_of('/') + 1);
-        if (file.starts_with("libEGL_") || file.starts_with("libGLX_") || file.ends_with("_dri.so")) {
+        if (file.starts_with("libEGL_") || file.starts_with("libGLX_") ||
+            file.ends_with("_dri.so")) {
           dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
         }
         return 0;
@@ -73,17 +74,19 @@ bool Window::create(std::string& error) {
   // Touches come to us as touches; SDL's mouse copies of them are skipped by the mapper.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = fmt::format("window: no video device ({}); use --offscreen or --headless", SDL_GetError());
+    error =
+        fmt::format("window: no video device ({}); use --offscreen or --headless", SDL_GetError());
     return false;
   }
   videoUp_ = true;
 
-  const Uint32 flags = SDL_WINDOW_OPENGL | (options_.offscreen ? 0u : SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+  const Uint32 flags =
+      SDL_WINDOW_OPENGL | (options_.offscreen ? 0u : SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
   // Multisampling is a nicety: when the driver refuses it, try again without.
   for (int samples : {options_.samples, 0}) {
     requestContext(options_, samples);
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options_.width, options_.height, flags);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
     if (window_) context_ = SDL_GL_CreateContext(window_);
     if (context_) break;
     if (window_) SDL_DestroyWindow(window_);
@@ -128,19 +131,30 @@ void Window::refreshSize() {
 
 void Window::windowEvent(const SDL_Event& e, WindowEvents& out) {
   switch (e.window.event) {
-    case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      minimised_ = true;
+      break;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      minimised_ = false;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      focused_ = false;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focused_ = true;
+      break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
       const glm::ivec2 before = drawable_;
       refreshSize();
       out.resized = out.resized || drawable_ != before;
       break;
     }
-    case SDL_WINDOWEVENT_CLOSE: out.quitRequested = true; break;
-    default: break;
+    case SDL_WINDOWEVENT_CLOSE:
+      out.quitRequested = true;
+      break;
+    default:
+      break;
   }
 }
 
@@ -150,12 +164,18 @@ WindowEvents Window::pumpEvents(Input& input) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: out.quitRequested = true; break;
+      case SDL_QUIT:
+        out.quitRequested = true;
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.windowID == SDL_GetWindowID(window_)) windowEvent(e, out);
         break;
-      case SDL_APP_WILLENTERBACKGROUND: minimised_ = true; break;
-      case SDL_APP_DIDENTERFOREGROUND: minimised_ = false; break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        minimised_ = true;
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        minimised_ = false;
+        break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) setFullscreen(!fullscreen_);
         mapper_.apply(e, input);
@@ -187,7 +207,8 @@ void Window::swap() {
 void Window::setFullscreen(bool on) {
   if (options_.offscreen || on == fullscreen_) return;
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    log::warning(fmt::format("window: fullscreen switch failed ({}); staying as is", SDL_GetError()));
+    log::warning(
+        fmt::format("window: fullscreen switch failed ({}); staying as is", SDL_GetError()));
     return;
   }
   fullscreen_ = on;
