@@ -117,6 +117,7 @@ std::string AssetLibrary::kindName(std::type_index type) const {
 }
 
 void AssetLibrary::clear() {
+  sceneReads_.clear();
   resolved_.clear();
   loaded_.clear();
   templates_->clear();

@@ -18,6 +18,7 @@
 namespace pounce {
 
 class TemplateCache;
+struct SceneRead;
 
 class AssetLibrary {
  public:
@@ -65,6 +66,10 @@ class AssetLibrary {
   void clear();
   /// Parsed template files and the prefabs made from them, kept for the scene loader.
   [[nodiscard]] TemplateCache& templates() noexcept { return *templates_; }
+  /// Scene files already read (every level start loads the same one again), by file name.
+  [[nodiscard]] std::map<std::string, std::shared_ptr<const SceneRead>>& sceneReads() noexcept {
+    return sceneReads_;
+  }
 
  private:
   struct Loader {
@@ -79,6 +84,7 @@ class AssetLibrary {
   std::unordered_map<std::type_index, Loader> loaders_;
   std::map<std::pair<std::type_index, std::filesystem::path>, std::shared_ptr<void>> loaded_;
   std::unique_ptr<TemplateCache> templates_;
+  std::map<std::string, std::shared_ptr<const SceneRead>> sceneReads_;
 };
 
 }  // namespace pounce
