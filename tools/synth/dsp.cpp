@@ -71,32 +71,26 @@ float Oscillator::triangle(float hz) {
   return 4.0f * std::abs(t - 0.5f) - 1.0f;
 }
 
-float Curve::at(float t) const {
-  if (t <= points_.front().first) {
-    return points_.front().second;
-  }
+Curve::Span Curve::spanAt(float t) const {
+  if (t <= points_.front().first) return {points_.front().second, points_.front().second, 0.0f};
   for (std::size_t i = 1; i < points_.size(); ++i) {
     const auto& [t1, v1] = points_[i];
     if (t < t1) {
       const auto& [t0, v0] = points_[i - 1];
-      return v0 + (v1 - v0) * (t - t0) / (t1 - t0);
+      return {v0, v1, (t - t0) / (t1 - t0)};
     }
   }
-  return points_.back().second;
+  return {points_.back().second, points_.back().second, 0.0f};
+}
+
+float Curve::at(float t) const {
+  const Span s = spanAt(t);
+  return s.from + (s.to - s.from) * s.fraction;
 }
 
 float Curve::expAt(float t) const {
-  if (t <= points_.front().first) {
-    return points_.front().second;
-  }
-  for (std::size_t i = 1; i < points_.size(); ++i) {
-    const auto& [t1, v1] = points_[i];
-    if (t < t1) {
-      const auto& [t0, v0] = points_[i - 1];
-      return v0 * std::pow(v1 / v0, (t - t0) / (t1 - t0));
-    }
-  }
-  return points_.back().second;
+  const Span s = spanAt(t);
+  return s.fraction == 0.0f ? s.from : s.from * std::pow(s.to / s.from, s.fraction);
 }
 
 float envelope(float t, float attack, float release, float length) {

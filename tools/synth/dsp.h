@@ -65,6 +65,11 @@ class Curve {
   [[nodiscard]] float expAt(float t) const;
 
  private:
+  /// The values around `t` and how far between them it lies (0..1); one value when outside.
+  struct Span {
+    float from, to, fraction;
+  };
+  [[nodiscard]] Span spanAt(float t) const;
   std::vector<std::pair<float, float>> points_;
 };
 
