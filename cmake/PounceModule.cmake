@@ -1,3 +1,11 @@
+# pounce_pkg(NAME module): the pkg-config library `module` as the target PkgConfig::NAME, found
+# once for the whole build however many folders ask for it.
+function(pounce_pkg name module)
+  if(NOT TARGET PkgConfig::${name})
+    pkg_check_modules(${name} REQUIRED IMPORTED_TARGET GLOBAL ${module})
+  endif()
+endfunction()
+
 # pounce_module(NAME [DEPS ...]): a static library of every .cpp in the calling folder
 # (a header-only interface library while the folder has no .cpp yet).
 function(pounce_module name)
