@@ -7,9 +7,9 @@ namespace pounce {
 void Random::reseed(std::uint64_t seed) noexcept {
   state_ = 0;
   inc_ = (seed << 1u) | 1u;
-  next();
+  (void)next();  // the generator's usual seeding: step, add the seed, step
   state_ += 0x853c49e6748fea9bULL ^ seed;
-  next();
+  (void)next();
 }
 
 std::uint32_t Random::next() noexcept {

@@ -11,7 +11,7 @@ using testing::UiFixture;
 
 struct Drawn {
   std::string what;  // "rect", "rounded", "texture", "clip", "unclip"
-  PixelRect rect;
+  PixelRect rect = {};
   glm::vec4 colour{0.0f};
   float radius = 0.0f;
   const Texture2D* texture = nullptr;

@@ -34,7 +34,7 @@ struct RoutingTest : ::testing::Test, UiFixture {
 struct Step {
   enum Kind { Down, Move, Up, Do } kind;
   glm::vec2 at{0.0f};
-  std::function<void(Button&)> action;
+  std::function<void(Button&)> action = {};
 };
 
 struct ClickCase {
