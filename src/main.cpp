@@ -1,6 +1,6 @@
 // Pounce: the game's executable. The engine runs it; the game adds its components.
 #include "engine/app/application.h"
-#include "game/game_components.h"
+#include "game_components.h"
 
 int main(int argc, char** argv) {
   pounce::GameDefinition game;

@@ -55,7 +55,7 @@ struct Herd {
       scene->createNode("PawR", &cat);
       Animator& a = cat.addComponent<Animator>();
       a.controller = controller;
-      a.SetBool("fade", fading);
+      a.setBool("fade", fading);
     }
     scene->wake();
     frame();  // binds the poses and, when fading, starts the fades

@@ -5,7 +5,7 @@
 #include "engine/app/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
-#include "game/game_components.h"
+#include "game_components.h"
 
 #include <benchmark/benchmark.h>
 

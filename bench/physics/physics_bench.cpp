@@ -64,10 +64,10 @@ struct World {
   void step() {
     const float dt = 0.02f;
     const float a = static_cast<float>(frame++) * 0.02f;
-    cat->Move({-4 * std::sin(a) * dt, 0, 4 * std::cos(a) * dt});  // a circle of radius 4
+    cat->move({-4 * std::sin(a) * dt, 0, 4 * std::cos(a) * dt});  // a circle of radius 4
     if (cat->isGrounded() && vy < 0) vy = 0;
     vy -= 9.81f * dt;
-    cat->Move({0, vy * dt, 0});
+    cat->move({0, vy * dt, 0});
     physics.fixedStep(*scene, dt);
   }
 };

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
   const Uint32 flags = window ? SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN : SDL_WINDOW_OPENGL;
-  SDL_Window* w = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, flags);
+  SDL_Window* w =
+      SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, flags);
   SDL_GLContext c = w ? SDL_GL_CreateContext(w) : nullptr;
   if (!c) {
     std::fprintf(stderr, "bench_bare_gl: no GL 3.3 core context (%s)\n", SDL_GetError());

@@ -23,8 +23,8 @@ std::shared_ptr<Material> colour(float r, float g, float b, float gloss = 0.15f)
   return m;
 }
 
-MeshRenderer& piece(Scene& scene, const std::string& name, MeshKind kind, glm::vec3 at, glm::vec3 size,
-                    const std::shared_ptr<Material>& material) {
+MeshRenderer& piece(Scene& scene, const std::string& name, MeshKind kind, glm::vec3 at,
+                    glm::vec3 size, const std::shared_ptr<Material>& material) {
   Node& n = scene.createNode(name);
   n.setPosition(at);
   auto& r = n.addComponent<MeshRenderer>();
@@ -44,8 +44,9 @@ void buildRoom(Scene& scene) {
   sun.setEulerAngles({50, 30, 0});
   sun.addComponent<Light>();
 
-  auto floor = colour(0.76f, 0.6f, 0.42f), wall = colour(0.93f, 0.89f, 0.82f), wood = colour(0.55f, 0.36f, 0.22f, 0.3f),
-       cloth = colour(0.35f, 0.5f, 0.75f), fur = colour(0.95f, 0.6f, 0.25f);
+  auto floor = colour(0.76f, 0.6f, 0.42f), wall = colour(0.93f, 0.89f, 0.82f),
+       wood = colour(0.55f, 0.36f, 0.22f, 0.3f), cloth = colour(0.35f, 0.5f, 0.75f),
+       fur = colour(0.95f, 0.6f, 0.25f);
   piece(scene, "Floor", MeshKind::Plane, {0, 0, 0}, {12, 1, 12}, floor);
   piece(scene, "WallBack", MeshKind::Box, {0, 1.5f, 6}, {12, 3, 0.2f}, wall);
   piece(scene, "WallLeft", MeshKind::Box, {-6, 1.5f, 0}, {0.2f, 3, 12}, wall);
@@ -53,11 +54,12 @@ void buildRoom(Scene& scene) {
   for (int i = 0; i < 20; ++i) {
     const float x = -4.5f + float(i % 5) * 2.2f, z = -3.5f + float(i / 5) * 2.4f;
     const float h = 0.4f + 0.15f * float(i % 4);
-    piece(scene, "Box" + std::to_string(i), MeshKind::Box, {x, h * 0.5f, z}, {1.0f, h, 0.8f}, i % 3 ? wood : cloth);
+    piece(scene, "Box" + std::to_string(i), MeshKind::Box, {x, h * 0.5f, z}, {1.0f, h, 0.8f},
+          i % 3 ? wood : cloth);
   }
   for (int i = 0; i < 4; ++i) {
-    auto& body = piece(scene, "Capsule" + std::to_string(i), MeshKind::Capsule, {-3.0f + 2.0f * float(i), 1.4f, -1.2f},
-                       {1, 1, 1}, fur);
+    auto& body = piece(scene, "Capsule" + std::to_string(i), MeshKind::Capsule,
+                       {-3.0f + 2.0f * float(i), 1.4f, -1.2f}, {1, 1, 1}, fur);
     body.radius = 0.3f;
     body.height = 1.0f;
     body.node().addComponent<ShadowCaster>();
@@ -94,7 +96,8 @@ void RoomFrame(benchmark::State& state) {
       window->swap();
       glFinish();  // count the whole frame, not just handing it to the driver
     }
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = renderer->stats().drawCalls;
     state.counters["triangles"] = renderer->stats().triangles;
   }

@@ -3,9 +3,9 @@
 // problems, never crash, hang or leak.
 #include "engine/core/reflect.h"
 #include "engine/core/services.h"
+#include "engine/scene/description_reader.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_builder.h"
-#include "engine/scene/spec_reader.h"
 
 #include <unistd.h>
 
@@ -75,10 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<SceneProblem> problems;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   if (const auto doc = JsonDocument::parse("fuzz.json", text, problems)) {
-    const std::vector<NodeSpec> specs = SpecReader(setup.registry, assets, problems).readScene(doc);
+    const std::vector<NodeDescription> descriptions =
+        DescriptionReader(setup.registry, assets, problems).readScene(doc);
     Scene scratch(setup.services);
     SceneBuilder builder(scratch, setup.registry, assets, problems);
-    builder.build(specs, nullptr);
+    builder.build(descriptions, nullptr);
     builder.activate();
   }
   tidyProblems(problems, "fuzz.json");

@@ -79,7 +79,7 @@ void AudioManager::Play(const std::string& name) {
   player.setClip(entry->clip[static_cast<std::size_t>(clip)]);
   player.setSpatialBlend(0.0f);
   player.clip()->setName(name);
-  player.Play();
+  player.play();
   report("play", name, slot);
 }
 
@@ -93,7 +93,7 @@ void AudioManager::Stop(const std::string& name) {
     pounce::AudioSource& player = *source[static_cast<std::size_t>(i)];
     if (!player.clip()) return;  // slots are taken lowest first: the rest were never used
     if (player.clip()->name() == name) {
-      player.Stop();
+      player.stop();
       report("stop", name, i);
       return;
     }
@@ -111,7 +111,7 @@ void AudioManager::PlaySoundAtPosition(const std::string& name, pounce::Node& wo
   player.setMinDistance(4.0f);
   player.setVolume(entry->volume);
   player.setLoop(entry->loop);
-  player.Play();
+  player.play();
   if (!entry->loop && player.clip()) {
     holder.addComponent<TimeToLive>().LifeTime = static_cast<float>(player.clip()->length());
   }
@@ -136,7 +136,7 @@ void AudioManager::PlayMusic(const std::string& name) {
   player.setLoop(true);
   player.setVolume(entry->volume);
   player.setPitch(entry->pitch);
-  player.Play();
+  player.play();
   report("music", name, -1);
   MusicOnOff();
 }

@@ -15,7 +15,7 @@ void ForwardMovement::update() {
   // The flags are read every frame, so the run stops by itself when the level ends.
   const GameManager* game = GameManager::Instance.get();
   if (!game || !game->gameStart || game->gameEnd || !move) return;
-  if (anim && !anim->GetBool("run")) anim->SetBool("run", true);
+  if (anim && !anim->getBool("run")) anim->setBool("run", true);
   node().translate({0.0f, 0.0f, static_cast<float>(services().time.deltaTime) * speed},
                    pounce::Space::Self);
 }

@@ -72,7 +72,7 @@ void CashCollectionControll::AnimateCashs() {
   // The last item lands after the controller has hidden itself; a hidden controller stays silent.
   if (player && player->isActiveAndEnabled() && !player->isPlaying() && GameManager::Instance &&
       GameManager::Instance->sound()) {
-    player->Play();
+    player->play();
   }
   pounce::Node* counter = TargetPosition ? TargetPosition->parent() : nullptr;
   if (!counter) return landed();
@@ -94,5 +94,5 @@ void CashCollectionControll::landed() {
 
 void CashCollectionControll::Deactive() {
   node().setActive(false);
-  if (pounce::AudioSource* player = audio()) player->Pause();
+  if (pounce::AudioSource* player = audio()) player->pause();
 }

@@ -11,16 +11,16 @@ namespace pounce::testing {
 namespace {
 
 struct AudioManagerTest : ::testing::Test {
-  GameSceneSpec spec{{1}, defaultSounds()};
+  GameSceneRecipe description{{1}, defaultSounds()};
   std::unique_ptr<GameWorld> world;
   AudioManagerTest() {
-    spec.sounds.push_back(sound("loop", 0.3, true));
-    spec.sounds.push_back(sound("blip", 0.1));
-    spec.sounds.push_back(sound("three", 0.1, false, 3));
+    description.sounds.push_back(sound("loop", 0.3, true));
+    description.sounds.push_back(sound("blip", 0.1));
+    description.sounds.push_back(sound("three", 0.1, false, 3));
     Sound empty;
     empty.name = "silent";
-    spec.sounds.push_back(empty);
-    world = std::make_unique<GameWorld>([this](Scene& s) { buildGameScene(s, spec); });
+    description.sounds.push_back(empty);
+    world = std::make_unique<GameWorld>([this](Scene& s) { buildGameScene(s, description); });
     world->load();
     world->frames(1);
   }

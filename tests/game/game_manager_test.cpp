@@ -7,8 +7,8 @@ namespace pounce::testing {
 namespace {
 
 struct GameManagerTest : ::testing::Test {
-  GameSceneSpec spec{{1, 2, 5}, defaultSounds()};
-  GameWorld world{[this](Scene& s) { buildGameScene(s, spec); }};
+  GameSceneRecipe description{{1, 2, 5}, defaultSounds()};
+  GameWorld world{[this](Scene& s) { buildGameScene(s, description); }};
   void start(std::optional<int> stored = std::nullopt) {
     if (stored) world.store().setInt("CurrentLevel", *stored);
     world.load();
@@ -121,7 +121,7 @@ TEST_F(GameManagerTest, ReplayKeepsTheLevelAndNextWrapsAfterTheLast) {
 }
 
 TEST_F(GameManagerTest, TheLevelAimIsWrittenWhenTheSceneWakes) {
-  spec.levelNums = {1, 2};
+  description.levelNums = {1, 2};
   world.store().setInt("CurrentLevel", 1);
   world.load();
   EXPECT_EQ(game().uiManager->gamePlay.levelText->text, "Aim 2");

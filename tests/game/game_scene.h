@@ -26,7 +26,7 @@ inline std::shared_ptr<AudioClip> toneClip(const std::string& name, double secon
   return AudioClip::fromSamples(name, 1, rate, std::move(samples));
 }
 
-struct GameSceneSpec {
+struct GameSceneRecipe {
   std::vector<int> levelNums{1, 2, 3, 4, 5};
   std::vector<Sound> sounds;
 };
@@ -46,14 +46,14 @@ inline std::vector<Sound> defaultSounds() {
           sound("GameComplete", 0.5), sound("GameOver", 0.5)};
 }
 
-inline void buildGameScene(Scene& scene, const GameSceneSpec& spec) {
+inline void buildGameScene(Scene& scene, const GameSceneRecipe& description) {
   Node& levelsRoot = scene.createNode("Levels");
   auto& manager = scene.createNode("LevelManager").addComponent<LevelManager1>();
-  for (std::size_t i = 0; i < spec.levelNums.size(); ++i) {
+  for (std::size_t i = 0; i < description.levelNums.size(); ++i) {
     Node& root = scene.createNode("Level" + std::to_string(i + 1), &levelsRoot);
     root.setActive(false);
     auto& level = root.addComponent<Level>();
-    level.levelNum = spec.levelNums[i];
+    level.levelNum = description.levelNums[i];
     level.levelAim = "Aim " + std::to_string(i + 1);
     manager.levels.emplace_back(&level);
   }
@@ -68,7 +68,7 @@ inline void buildGameScene(Scene& scene, const GameSceneSpec& spec) {
   uiManager.levelFailed.panel.reset(&scene.createNode("LevelFailed", &ui));
   uiManager.levelComplete.panel->setActive(false);
   uiManager.levelFailed.panel->setActive(false);
-  scene.createNode("AudioManager").addComponent<AudioManager>().sounds = spec.sounds;
+  scene.createNode("AudioManager").addComponent<AudioManager>().sounds = description.sounds;
   auto& game = scene.createNode("GameManager").addComponent<GameManager>();
   game.levelManager.reset(&manager);
   game.uiManager.reset(&uiManager);

@@ -17,12 +17,12 @@ TEST(LevelManagerMod, IsNonNegativeForEveryDividend) {
 }
 
 struct LevelTest : ::testing::Test {
-  GameSceneSpec spec;
+  GameSceneRecipe description;
   std::unique_ptr<GameWorld> world;
   void start(int levels, std::optional<int> stored = std::nullopt) {
-    spec.levelNums.assign(static_cast<std::size_t>(levels), 1);
+    description.levelNums.assign(static_cast<std::size_t>(levels), 1);
     world.reset();  // one audio device at a time
-    world = std::make_unique<GameWorld>([this](Scene& s) { buildGameScene(s, spec); });
+    world = std::make_unique<GameWorld>([this](Scene& s) { buildGameScene(s, description); });
     if (stored) world->store().setInt("CurrentLevel", *stored);
     world->load();
     world->frames(1);

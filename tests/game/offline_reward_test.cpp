@@ -13,10 +13,10 @@ namespace {
 using namespace std::chrono_literals;
 
 struct OfflineRewardTest : ::testing::Test {
-  GameSceneSpec spec{{1}, defaultSounds()};
+  GameSceneRecipe description{{1}, defaultSounds()};
   Clock::Instant now = *parseIsoInstant("2026-12-23T12:00:00Z").instant;
   GameWorld world{[this](Scene& s) {
-    buildGameScene(s, spec);
+    buildGameScene(s, description);
     Node& ui = *s.find("/UI");
     Node& menu = s.createNode("Menu", &ui);
     Node& welcome = s.createNode("Welcome", &ui);

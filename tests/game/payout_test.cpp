@@ -10,10 +10,10 @@ namespace {
 // A payout controller with N cash items placed in a row, a target under a counter node, and a
 // start point; each landing credits a share through the interface.
 struct PayoutTest : ::testing::Test {
-  GameSceneSpec spec{{1}, defaultSounds()};
+  GameSceneRecipe description{{1}, defaultSounds()};
   int items = 20;
   GameWorld world{[this](Scene& s) {
-    buildGameScene(s, spec);
+    buildGameScene(s, description);
     UiManager& ui = *s.findComponent<UiManager>();
     Node& counter = s.createNode("Counter", ui.gamePlay.panel.get());
     Node& target = s.createNode("Target", &counter);

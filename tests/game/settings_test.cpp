@@ -7,8 +7,8 @@ namespace pounce::testing {
 namespace {
 
 struct SettingsTest : ::testing::Test {
-  GameSceneSpec spec{{1}, defaultSounds()};
-  GameWorld world{[this](Scene& s) { buildGameScene(s, spec); }};
+  GameSceneRecipe description{{1}, defaultSounds()};
+  GameWorld world{[this](Scene& s) { buildGameScene(s, description); }};
   SettingsTest() {
     world.load();
     world.frames(2);
@@ -77,9 +77,9 @@ TEST_F(SettingsTest, SwitchingSoundsOffLeavesAPlayingEffectAlone) {
 
 TEST(SettingsPersistence, ValuesSurviveAReloadAndANewRun) {
   TempFolder folder;
-  GameSceneSpec spec{{1, 2}, defaultSounds()};
+  GameSceneRecipe description{{1, 2}, defaultSounds()};
   {
-    GameWorld first([&](Scene& s) { buildGameScene(s, spec); }, folder.path());
+    GameWorld first([&](Scene& s) { buildGameScene(s, description); }, folder.path());
     first.load();
     first.frames(1);
     GameManager::Instance->setTotalCash(110.0f);
@@ -87,7 +87,7 @@ TEST(SettingsPersistence, ValuesSurviveAReloadAndANewRun) {
     first.frames(2);
     EXPECT_EQ(GameManager::Instance->totalCash(), 110.0f) << "a reload keeps the settings";
   }
-  GameWorld second([&](Scene& s) { buildGameScene(s, spec); }, folder.path());
+  GameWorld second([&](Scene& s) { buildGameScene(s, description); }, folder.path());
   second.load();
   EXPECT_EQ(second.store().getFloat("totalCash", 0), 110.0f);
   EXPECT_EQ(second.store().getInt("CurrentLevel", 0), 1);

@@ -12,9 +12,9 @@ namespace {
 const glm::vec4 kGrey{0.4f, 0.4f, 0.4f, 1.0f};
 
 struct ShopTest : ::testing::Test {
-  GameSceneSpec spec{{1}, defaultSounds()};
+  GameSceneRecipe description{{1}, defaultSounds()};
   GameWorld world{[this](Scene& s) {
-    buildGameScene(s, spec);
+    buildGameScene(s, description);
     Node& shopNode = s.createNode("Shop");
     auto& shop = shopNode.addComponent<ShopMenu>();
     auto text = [&](const char* name) {

@@ -27,10 +27,10 @@ TEST(NumberText, FormatsAsTheInterfaceWritesThem) {
 }
 
 struct UiManagerTest : ::testing::Test {
-  GameSceneSpec spec{{1, 2, 3, 4, 5, 6, 7, 8}, defaultSounds()};
+  GameSceneRecipe description{{1, 2, 3, 4, 5, 6, 7, 8}, defaultSounds()};
   int poolSize = 3;
   GameWorld world{[this](Scene& s) {
-    buildGameScene(s, spec);
+    buildGameScene(s, description);
     UiManager& ui = *s.findComponent<UiManager>();
     Node& pool = s.createNode("CashPool", ui.gamePlay.panel.get());
     for (int i = 0; i < poolSize; ++i) {

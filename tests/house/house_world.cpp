@@ -2,7 +2,7 @@
 
 #include "engine/app/engine_components.h"
 #include "engine/scene/scene.h"
-#include "game/game_components.h"
+#include "game_components.h"
 
 namespace pounce::testing {
 

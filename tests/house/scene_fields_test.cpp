@@ -2,7 +2,7 @@
 // object in a file keeps two keys for itself, "type" (the component's type) and "enabled", so a
 // field of either name could never be set by a scene.
 #include "engine/app/engine_components.h"
-#include "game/game_components.h"
+#include "game_components.h"
 
 #include <gtest/gtest.h>
 

@@ -147,7 +147,7 @@ TEST_F(SwerveTest, ForwardMotionOnlyWhileStartedNotEndedAndNotStopped) {
     } else {
       EXPECT_EQ(p, glm::vec3(0)) << c.gameStart << c.gameEnd << c.stopped;
     }
-    EXPECT_EQ(anim->GetBool("run"), c.runs) << c.gameStart << c.gameEnd << c.stopped;
+    EXPECT_EQ(anim->getBool("run"), c.runs) << c.gameStart << c.gameEnd << c.stopped;
   }
 }
 

@@ -73,29 +73,29 @@ void Animator::write(std::string_view name, ParameterType type, const char* call
   }
 }
 
-void Animator::SetBool(std::string_view name, bool value) {
-  write(name, ParameterType::Bool, "SetBool", value ? 1.0 : 0.0);
+void Animator::setBool(std::string_view name, bool value) {
+  write(name, ParameterType::Bool, "setBool", value ? 1.0 : 0.0);
 }
-bool Animator::GetBool(std::string_view name) const {
-  return read(name, ParameterType::Bool, "GetBool") != 0.0;
+bool Animator::getBool(std::string_view name) const {
+  return read(name, ParameterType::Bool, "getBool") != 0.0;
 }
-void Animator::SetFloat(std::string_view name, float value) {
-  write(name, ParameterType::Float, "SetFloat", static_cast<double>(value));
+void Animator::setFloat(std::string_view name, float value) {
+  write(name, ParameterType::Float, "setFloat", static_cast<double>(value));
 }
-float Animator::GetFloat(std::string_view name) const {
-  return static_cast<float>(read(name, ParameterType::Float, "GetFloat"));
+float Animator::getFloat(std::string_view name) const {
+  return static_cast<float>(read(name, ParameterType::Float, "getFloat"));
 }
-void Animator::SetInteger(std::string_view name, int value) {
-  write(name, ParameterType::Int, "SetInteger", static_cast<double>(value));
+void Animator::setInteger(std::string_view name, int value) {
+  write(name, ParameterType::Int, "setInteger", static_cast<double>(value));
 }
-int Animator::GetInteger(std::string_view name) const {
-  return static_cast<int>(read(name, ParameterType::Int, "GetInteger"));
+int Animator::getInteger(std::string_view name) const {
+  return static_cast<int>(read(name, ParameterType::Int, "getInteger"));
 }
-void Animator::SetTrigger(std::string_view name) {
-  write(name, ParameterType::Trigger, "SetTrigger", 1.0);
+void Animator::setTrigger(std::string_view name) {
+  write(name, ParameterType::Trigger, "setTrigger", 1.0);
 }
-void Animator::ResetTrigger(std::string_view name) {
-  write(name, ParameterType::Trigger, "ResetTrigger", 0.0);
+void Animator::resetTrigger(std::string_view name) {
+  write(name, ParameterType::Trigger, "resetTrigger", 0.0);
 }
 
 // --- states ---
@@ -138,10 +138,10 @@ void Animator::enter(StatePlay& play, int state) {
   play.clock.restart();
 }
 
-void Animator::Play(std::string_view stateName) {
+void Animator::play(std::string_view stateName) {
   if (!ensureBound()) {
     warnOnce(stateName,
-             fmt::format("anim: [{}] Animator has no controller; Play(\"{}\") is ignored",
+             fmt::format("anim: [{}] Animator has no controller; play(\"{}\") is ignored",
                          node().path(), stateName));
     return;
   }

@@ -4,7 +4,7 @@
 //
 // During a transition the current state stays the source until the fade ends; only then does
 // currentStateName() name the target. Triggers stay set until a transition that tests them
-// starts (which clears them) or ResetTrigger.
+// starts (which clears them) or resetTrigger.
 #pragma once
 
 #include "engine/anim/animation_system.h"
@@ -34,15 +34,15 @@ class Animator final : public AnimatedComponent {
 
   // Parameters by name. An unknown name, or one of another type, logs one warning per name
   // and changes nothing (getters then read false or 0).
-  void SetBool(std::string_view name, bool value);
-  [[nodiscard]] bool GetBool(std::string_view name) const;
-  void SetFloat(std::string_view name, float value);
-  [[nodiscard]] float GetFloat(std::string_view name) const;
-  void SetInteger(std::string_view name, int value);
-  [[nodiscard]] int GetInteger(std::string_view name) const;
+  void setBool(std::string_view name, bool value);
+  [[nodiscard]] bool getBool(std::string_view name) const;
+  void setFloat(std::string_view name, float value);
+  [[nodiscard]] float getFloat(std::string_view name) const;
+  void setInteger(std::string_view name, int value);
+  [[nodiscard]] int getInteger(std::string_view name) const;
   /// Sets a trigger; it stays set until a transition that tests it starts.
-  void SetTrigger(std::string_view name);
-  void ResetTrigger(std::string_view name);
+  void setTrigger(std::string_view name);
+  void resetTrigger(std::string_view name);
 
   /// Name of the current state of layer 0 (the source while a transition runs); empty without a
   /// controller.
@@ -55,7 +55,7 @@ class Animator final : public AnimatedComponent {
   [[nodiscard]] std::string_view nextStateName() const noexcept;
   /// Enters the state at once from its start, cutting any transition; an unknown name logs one
   /// warning and changes nothing.
-  void Play(std::string_view stateName);
+  void play(std::string_view stateName);
 
   void advance(double dt) override;
 

@@ -18,9 +18,9 @@ void AudioSource::reflect(Reflector<AudioSource>& r) {
       .field("minDistance", &AudioSource::minDistance)
       .field("mute", &AudioSource::mute)
       .field("playOnAwake", &AudioSource::playOnAwake)
-      .method("Play", &AudioSource::Play)
-      .method("Stop", &AudioSource::Stop)
-      .method("Pause", &AudioSource::Pause);
+      .method("Play", &AudioSource::play)
+      .method("Stop", &AudioSource::stop)
+      .method("Pause", &AudioSource::pause);
 }
 
 void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {
@@ -42,7 +42,7 @@ void AudioSource::onEnable() {
     pausedByDisable_ = false;
     voice_.unpause();
   } else if (playOnAwake && voice_.clip() && !voice_.isPlaying()) {
-    Play();
+    play();
   }
 }
 
@@ -58,19 +58,19 @@ void AudioSource::onDestroy() {
   voice_.stop();
 }
 
-void AudioSource::Play() {
+void AudioSource::play() {
   pausedByDisable_ = false;
   if (!isActiveAndEnabled()) return;  // a hidden or switched-off source stays silent
   voice_.setPosition(node().position());
   voice_.play();
 }
 
-void AudioSource::Stop() {
+void AudioSource::stop() {
   pausedByDisable_ = false;
   voice_.stop();
 }
 
-void AudioSource::Pause() {
+void AudioSource::pause() {
   pausedByDisable_ = false;
   voice_.pause();
 }

@@ -30,9 +30,9 @@ class AudioSource : public Component {
   void setPlayOnAwake(bool on) noexcept { playOnAwake = on; }
 
   /// Starts the clip from its beginning.
-  void Play();
-  void Stop();
-  void Pause();
+  void play();
+  void stop();
+  void pause();
   /// True from Play until the clip's end has been mixed (never while looping) or Stop.
   [[nodiscard]] bool isPlaying() const { return voice_.isPlaying(); }
 

@@ -8,7 +8,9 @@ namespace pounce {
 struct Ray {
   glm::vec3 origin{0.0f};
   glm::vec3 direction{0.0f, 0.0f, 1.0f};  ///< need not be unit length for ray casts
-  [[nodiscard]] glm::vec3 at(float distance) const noexcept { return origin + direction * distance; }
+  [[nodiscard]] glm::vec3 at(float distance) const noexcept {
+    return origin + direction * distance;
+  }
 };
 
 }  // namespace pounce

@@ -106,12 +106,13 @@ void CharacterController::reflect(Reflector<CharacterController>& r) {
       .range(0, 1e6);
 }
 
-ShapeSpec CharacterController::shapeSpec() const {
-  return {
-      ShapeSpec::Kind::Capsule, {radius, height, radius}, std::max(skinWidth, 0.0f) + kContactSlop};
+ShapeDescription CharacterController::shapeDescription() const {
+  return {ShapeDescription::Kind::Capsule,
+          {radius, height, radius},
+          std::max(skinWidth, 0.0f) + kContactSlop};
 }
 
-CollisionFlags CharacterController::Move(glm::vec3 displacement) {
+CollisionFlags CharacterController::move(glm::vec3 displacement) {
   flags_ = world() ? world()->move(*this, displacement) : CollisionFlags::None;
   return flags_;
 }

@@ -1,4 +1,4 @@
-// CharacterController: an upright capsule moved by Move(displacement), which sweeps it
+// CharacterController: an upright capsule moved by move(displacement), which sweeps it
 // through the world and slides it along solid colliders (our own collide-and-slide on
 // Bullet's convex sweeps, not Bullet's kinematic character controller).
 //
@@ -45,7 +45,7 @@ class CharacterController : public Collider {
 
   /// Moves by `displacement` (world units) at once, colliding and sliding; returns what
   /// it touched. Does nothing while the controller is not in the world.
-  CollisionFlags Move(glm::vec3 displacement);
+  CollisionFlags move(glm::vec3 displacement);
   /// Walkable ground was touched during the last Move (false before any Move).
   [[nodiscard]] bool isGrounded() const noexcept { return any(flags_, CollisionFlags::Below); }
   /// What the last Move touched.
@@ -53,7 +53,7 @@ class CharacterController : public Collider {
 
   /// The contact capsule: its own, grown by skinWidth and a little more, so that what it
   /// rests against overlaps it.
-  [[nodiscard]] ShapeSpec shapeSpec() const override;
+  [[nodiscard]] ShapeDescription shapeDescription() const override;
   static void reflect(Reflector<CharacterController>& r);
 
  protected:

@@ -25,13 +25,13 @@ struct ColliderProxy;
 }
 
 /// A primitive shape in the collider's own frame, before the node's scale.
-struct ShapeSpec {
+struct ShapeDescription {
   enum class Kind { Box, Sphere, Capsule };
   Kind kind = Kind::Box;
   /// Box: full size; sphere: radius in x; capsule (upright): radius in x, total height in y.
   glm::vec3 dims{1.0f};
   float grow = 0.0f;  ///< world units added on every side after scaling (a controller's skin)
-  bool operator==(const ShapeSpec&) const = default;
+  bool operator==(const ShapeDescription&) const = default;
 };
 
 class Collider : public Component {
@@ -46,7 +46,7 @@ class Collider : public Component {
   [[nodiscard]] bool inWorld() const noexcept { return proxy_ != nullptr; }
 
   /// The primitive this collider is, before scaling.
-  [[nodiscard]] virtual ShapeSpec shapeSpec() const = 0;
+  [[nodiscard]] virtual ShapeDescription shapeDescription() const = 0;
 
   void onEnable() override;
   void onDisable() override;

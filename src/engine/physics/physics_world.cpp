@@ -186,7 +186,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
                                                 float maxDistance, QueryTriggers triggers) const {
   const float len = glm::length(direction);
   if (!(len > 1e-8f) || !std::isfinite(len) || !(maxDistance > 0.0f)) return std::nullopt;
-  if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return std::nullopt;
+  if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z))
+    return std::nullopt;
   const glm::vec3 dir = direction / len;
   const float reach = std::min(maxDistance, kMaxRayDistance);
   const btVector3 from = toBt(origin);

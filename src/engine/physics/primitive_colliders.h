@@ -12,7 +12,9 @@ class BoxCollider : public Collider {
  public:
   glm::vec3 size{1.0f};  ///< full edge lengths along the node's local axes
 
-  [[nodiscard]] ShapeSpec shapeSpec() const override { return {ShapeSpec::Kind::Box, size}; }
+  [[nodiscard]] ShapeDescription shapeDescription() const override {
+    return {ShapeDescription::Kind::Box, size};
+  }
   static void reflect(Reflector<BoxCollider>& r);
 };
 
@@ -21,8 +23,8 @@ class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
 
-  [[nodiscard]] ShapeSpec shapeSpec() const override {
-    return {ShapeSpec::Kind::Sphere, {radius, radius, radius}};
+  [[nodiscard]] ShapeDescription shapeDescription() const override {
+    return {ShapeDescription::Kind::Sphere, {radius, radius, radius}};
   }
   static void reflect(Reflector<SphereCollider>& r);
 };
@@ -34,8 +36,8 @@ class CapsuleCollider : public Collider {
   float radius = 0.5f;
   float height = 2.0f;  ///< end to end, caps included; never less than twice the radius
 
-  [[nodiscard]] ShapeSpec shapeSpec() const override {
-    return {ShapeSpec::Kind::Capsule, {radius, height, radius}};
+  [[nodiscard]] ShapeDescription shapeDescription() const override {
+    return {ShapeDescription::Kind::Capsule, {radius, height, radius}};
   }
   static void reflect(Reflector<CapsuleCollider>& r);
 };

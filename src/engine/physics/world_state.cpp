@@ -35,23 +35,25 @@ ColliderProxy* colliderAt(const btCollisionObject* object, int part) noexcept {
   return tag->body->children[static_cast<std::size_t>(part)];
 }
 
-std::unique_ptr<btCollisionShape> buildShape(const ShapeSpec& spec, const glm::vec3& scale) {
+std::unique_ptr<btCollisionShape> buildShape(const ShapeDescription& description,
+                                             const glm::vec3& scale) {
   const glm::vec3 s = glm::abs(scale);
-  switch (spec.kind) {
-    case ShapeSpec::Kind::Box: {
-      const glm::vec3 half = glm::max(spec.dims * s, glm::vec3(kMinSize)) * 0.5f + spec.grow;
+  switch (description.kind) {
+    case ShapeDescription::Kind::Box: {
+      const glm::vec3 half =
+          glm::max(description.dims * s, glm::vec3(kMinSize)) * 0.5f + description.grow;
       auto box = std::make_unique<btBoxShape>(toBt(half));
       // Bullet rounds box edges by the margin; keep it well inside small boxes.
       box->setMargin(std::min(kBoxMargin, 0.5f * std::min({half.x, half.y, half.z})));
       return box;
     }
-    case ShapeSpec::Kind::Sphere:
+    case ShapeDescription::Kind::Sphere:
       return std::make_unique<btSphereShape>(
-          std::max(spec.dims.x * std::max({s.x, s.y, s.z}), kMinSize) + spec.grow);
-    case ShapeSpec::Kind::Capsule: {
-      const float r = std::max(spec.dims.x * std::max(s.x, s.z), kMinSize);
-      const float total = std::max(spec.dims.y * s.y, 2.0f * r);
-      return std::make_unique<btCapsuleShape>(r + spec.grow, total - 2.0f * r);
+          std::max(description.dims.x * std::max({s.x, s.y, s.z}), kMinSize) + description.grow);
+    case ShapeDescription::Kind::Capsule: {
+      const float r = std::max(description.dims.x * std::max(s.x, s.z), kMinSize);
+      const float total = std::max(description.dims.y * s.y, 2.0f * r);
+      return std::make_unique<btCapsuleShape>(r + description.grow, total - 2.0f * r);
     }
   }
   return nullptr;
@@ -107,12 +109,12 @@ BodyProxy* PhysicsWorld::State::bodyFor(const Node& node) const {
 void PhysicsWorld::State::attach(ColliderProxy& p) {
   Collider& c = *p.collider;
   Node& node = c.node();
-  p.spec = c.shapeSpec();
+  p.description = c.shapeDescription();
   p.center = c.center;
   p.trigger = c.triggerFlag();
   p.scale = node.lossyScale();
   p.stamp = node.worldStamp();
-  p.shape = buildShape(p.spec, p.scale);
+  p.shape = buildShape(p.description, p.scale);
   p.body = bodyFor(node);
   const void* group = p.body;
   if (!group) group = node.getComponentInParent<CharacterController>();
@@ -246,7 +248,8 @@ void PhysicsWorld::State::syncCollider(ColliderProxy& p) {
   const Collider& c = *p.collider;
   const Node& node = c.node();
   const std::uint64_t stamp = node.worldStamp();
-  bool reshape = c.shapeSpec() != p.spec || c.center != p.center || c.triggerFlag() != p.trigger;
+  bool reshape =
+      c.shapeDescription() != p.description || c.center != p.center || c.triggerFlag() != p.trigger;
   if (stamp != p.stamp && node.lossyScale() != p.scale) reshape = true;
   if (reshape) {
     detach(p);

@@ -46,7 +46,7 @@ struct ColliderProxy {
   std::size_t index = 0;     ///< position in State::colliders
   bool character = false;
   // As last built, to notice changes.
-  ShapeSpec spec;
+  ShapeDescription description;
   glm::vec3 center{0.0f};
   bool trigger = false;
   glm::vec3 scale{1.0f};
@@ -83,7 +83,7 @@ class PairFilter : public btOverlapFilterCallback {
 [[nodiscard]] const ObjectTag* tagOf(const btCollisionObject* object) noexcept;
 /// The collider behind a contact or hit: the object's own, or its compound's child `part`.
 [[nodiscard]] ColliderProxy* colliderAt(const btCollisionObject* object, int part) noexcept;
-[[nodiscard]] std::unique_ptr<btCollisionShape> buildShape(const ShapeSpec& spec,
+[[nodiscard]] std::unique_ptr<btCollisionShape> buildShape(const ShapeDescription& description,
                                                            const glm::vec3& scale);
 /// World pose of a collider's shape: its node's, moved to the centre (upright for controllers).
 [[nodiscard]] btTransform colliderPose(const ColliderProxy& proxy);

@@ -43,7 +43,8 @@ glm::vec2 Camera::screenSize() const {
 }
 
 glm::mat4 Camera::viewMatrix() const {
-  const glm::mat4 pose = glm::translate(glm::mat4(1.0f), node().position()) * glm::mat4_cast(node().rotation());
+  const glm::mat4 pose =
+      glm::translate(glm::mat4(1.0f), node().position()) * glm::mat4_cast(node().rotation());
   return glm::inverse(pose);
 }
 
@@ -55,7 +56,8 @@ glm::mat4 Camera::projectionMatrix(glm::vec2 screen) const {
     const float h = orthographicSize;
     return glm::orthoLH_NO(-h * aspect, h * aspect, -h, h, nearPlane, farPlane);
   }
-  return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)), aspect, nearPlane, farPlane);
+  return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)), aspect,
+                               nearPlane, farPlane);
 }
 
 Ray Camera::screenPointToRay(glm::vec2 pixel, glm::vec2 screen) const {

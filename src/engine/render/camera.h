@@ -22,7 +22,6 @@ namespace pounce {
 
 class Scene;
 
-
 class Camera : public Component {
   POUNCE_COMPONENT(Camera)
 
@@ -34,7 +33,7 @@ class Camera : public Component {
   float nearClipPlane = 0.3f;    ///< metres
   float farClipPlane = 1000.0f;  ///< metres
   bool orthographic = false;
-  float orthographicSize = 5.0f;                   ///< half the view's height, metres (orthographic)
+  float orthographicSize = 5.0f;  ///< half the view's height, metres (orthographic)
   glm::vec4 backgroundColor{0.55f, 0.72f, 0.86f, 1.0f};  ///< the clear colour, rgba
 
   [[nodiscard]] static Camera* main(const Scene& scene);
@@ -45,7 +44,9 @@ class Camera : public Component {
   [[nodiscard]] glm::mat4 projectionMatrix(glm::vec2 screen) const;
 
   /// The ray from the near plane through a screen pixel (lower-left origin) into the scene.
-  [[nodiscard]] Ray screenPointToRay(glm::vec2 pixel) const { return screenPointToRay(pixel, screenSize()); }
+  [[nodiscard]] Ray screenPointToRay(glm::vec2 pixel) const {
+    return screenPointToRay(pixel, screenSize());
+  }
   [[nodiscard]] Ray screenPointToRay(glm::vec2 pixel, glm::vec2 screen) const;
   /// A world point on screen: x, y in pixels (lower-left origin), z its distance in front of
   /// the camera along its forward axis (negative behind it).

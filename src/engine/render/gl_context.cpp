@@ -13,9 +13,13 @@ void setContextLive(bool on) noexcept {
   live = on;
 }
 
-bool contextLive() noexcept { return live; }
+bool contextLive() noexcept {
+  return live;
+}
 
-unsigned contextGeneration() noexcept { return generation; }
+unsigned contextGeneration() noexcept {
+  return generation;
+}
 
 void releaseTexture(unsigned name, unsigned made) noexcept {
   if (live && name != 0 && made == generation) glDeleteTextures(1, &name);

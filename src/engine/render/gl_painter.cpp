@@ -18,7 +18,8 @@ GlPainter::GlPainter(std::unique_ptr<ShaderProgram> program) : program_(std::mov
   const GLsizei stride = sizeof(Vertex);
   auto attribute = [&](GLuint index, GLint count, std::size_t offset) {
     glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset));
   };
   attribute(0, 2, offsetof(Vertex, x));
   attribute(1, 2, offsetof(Vertex, u));
@@ -75,12 +76,13 @@ void GlPainter::fillRoundedRect(const PixelRect& rect, float radius, const glm::
   quad(rect, PixelRect{{0, 0}, {1, 1}}, colour, radius, white_);
 }
 
-void GlPainter::drawTexture(const PixelRect& rect, const Texture2D& texture, const glm::vec4& tint) {
+void GlPainter::drawTexture(const PixelRect& rect, const Texture2D& texture,
+                            const glm::vec4& tint) {
   drawTextureRegion(rect, texture, PixelRect{{0, 0}, {1, 1}}, tint);
 }
 
-void GlPainter::drawTextureRegion(const PixelRect& rect, const Texture2D& texture, const PixelRect& uv,
-                                  const glm::vec4& tint) {
+void GlPainter::drawTextureRegion(const PixelRect& rect, const Texture2D& texture,
+                                  const PixelRect& uv, const glm::vec4& tint) {
   quad(rect, uv, tint, 0.0f, upload(texture));
 }
 
@@ -91,8 +93,8 @@ unsigned GlPainter::upload(const Texture2D& texture) {
   if (name == 0) glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               texture.pixels().data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, texture.pixels().data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -101,7 +103,8 @@ unsigned GlPainter::upload(const Texture2D& texture) {
   return name;
 }
 
-void GlPainter::quad(const PixelRect& rect, const PixelRect& uv, const glm::vec4& c, float radius, unsigned texture) {
+void GlPainter::quad(const PixelRect& rect, const PixelRect& uv, const glm::vec4& c, float radius,
+                     unsigned texture) {
   if (rect.empty() || c.a <= 0.0f) return;
   if (texture != texture_) {
     flush();
@@ -112,11 +115,13 @@ void GlPainter::quad(const PixelRect& rect, const PixelRect& uv, const glm::vec4
   // Corners: lower-left, lower-right, upper-right, upper-left. The image's top row (v = uv.min.y)
   // goes to the top edge.
   const glm::vec2 p[4] = {rect.min, {rect.max.x, rect.min.y}, rect.max, {rect.min.x, rect.max.y}};
-  const glm::vec2 t[4] = {{uv.min.x, uv.max.y}, {uv.max.x, uv.max.y}, {uv.max.x, uv.min.y}, {uv.min.x, uv.min.y}};
+  const glm::vec2 t[4] = {
+      {uv.min.x, uv.max.y}, {uv.max.x, uv.max.y}, {uv.max.x, uv.min.y}, {uv.min.x, uv.min.y}};
   Vertex v[4];
   for (int i = 0; i < 4; ++i) {
     const glm::vec2 local = p[i] - (rect.min + half);
-    v[i] = Vertex{p[i].x, p[i].y, t[i].x, t[i].y, c.r, c.g, c.b, c.a, local.x, local.y, half.x, half.y, r};
+    v[i] = Vertex{p[i].x, p[i].y,  t[i].x,  t[i].y, c.r,    c.g, c.b,
+                  c.a,    local.x, local.y, half.x, half.y, r};
   }
   vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
 }
@@ -125,7 +130,8 @@ void GlPainter::flush() {
   if (vertices_.empty()) return;
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+               GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));

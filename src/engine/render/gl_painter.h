@@ -40,10 +40,11 @@ class GlPainter : public Painter2D {
   struct Vertex {
     float x, y, u, v;
     float r, g, b, a;
-    float lx, ly;        // offset from the rectangle's centre, pixels
-    float hw, hh, rad;   // half size and corner radius, pixels
+    float lx, ly;       // offset from the rectangle's centre, pixels
+    float hw, hh, rad;  // half size and corner radius, pixels
   };
-  void quad(const PixelRect& rect, const PixelRect& uv, const glm::vec4& colour, float radius, unsigned texture);
+  void quad(const PixelRect& rect, const PixelRect& uv, const glm::vec4& colour, float radius,
+            unsigned texture);
   void flush();
   void applyClip();
   unsigned upload(const Texture2D& texture);

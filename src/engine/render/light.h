@@ -20,8 +20,8 @@ class Light : public Component {
  public:
   static void reflect(Reflector<Light>& r);
 
-  glm::vec4 color{1.0f, 0.97f, 0.92f, 1.0f};       ///< rgba 0..1
-  float intensity = 1.0f;                          ///< multiplies color, usually 0..2
+  glm::vec4 color{1.0f, 0.97f, 0.92f, 1.0f};         ///< rgba 0..1
+  float intensity = 1.0f;                            ///< multiplies color, usually 0..2
   glm::vec4 ambientColor{0.38f, 0.4f, 0.46f, 1.0f};  ///< light from everywhere, rgba 0..1
 };
 

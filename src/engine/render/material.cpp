@@ -8,7 +8,9 @@
 
 namespace pounce {
 
-Material::Material() { colors_[MainColor] = glm::vec4(1.0f); }
+Material::Material() {
+  colors_[MainColor] = glm::vec4(1.0f);
+}
 
 glm::vec4 Material::getColor(std::string_view name) const {
   auto it = colors_.find(name);
@@ -24,7 +26,9 @@ void Material::setColor(std::string_view name, const glm::vec4& c) {
   }
 }
 
-bool Material::hasColor(std::string_view name) const { return colors_.find(name) != colors_.end(); }
+bool Material::hasColor(std::string_view name) const {
+  return colors_.find(name) != colors_.end();
+}
 
 namespace {
 
@@ -55,7 +59,8 @@ std::shared_ptr<Material> loadMaterial(const std::filesystem::path& path, std::s
     return nullptr;
   }
   if (!data.is_object()) {
-    error = fmt::format("{}: expected an object with the material's keys, found {}", file, data.type_name());
+    error = fmt::format("{}: expected an object with the material's keys, found {}", file,
+                        data.type_name());
     return nullptr;
   }
   auto m = std::make_shared<Material>();
@@ -75,18 +80,21 @@ std::shared_ptr<Material> loadMaterial(const std::filesystem::path& path, std::s
       if (!v.is_object()) return bad(key, "an object of named colours", v);
       for (auto c = v.begin(); c != v.end(); ++c) {
         glm::vec4 col;
-        if (!readColour(c.value(), col)) return bad("colors." + c.key(), "an array of 3 or 4 numbers", c.value());
+        if (!readColour(c.value(), col))
+          return bad("colors." + c.key(), "an array of 3 or 4 numbers", c.value());
         m->setColor(c.key(), col);
       }
     } else if (key == "transparent" || key == "unlit") {
       if (!v.is_boolean()) return bad(key, "true or false", v);
       (key == "transparent" ? m->transparent : m->unlit) = v.get<bool>();
     } else if (key == "glossiness") {
-      if (!v.is_number() || v.get<double>() < 0.0 || v.get<double>() > 1.0) return bad(key, "a number from 0 to 1", v);
+      if (!v.is_number() || v.get<double>() < 0.0 || v.get<double>() > 1.0)
+        return bad(key, "a number from 0 to 1", v);
       m->glossiness = v.get<float>();
     } else {
-      error = fmt::format("{}: unknown key \"{}\"; the keys are color, colors, transparent, glossiness, unlit",
-                          file, key);
+      error = fmt::format(
+          "{}: unknown key \"{}\"; the keys are color, colors, transparent, glossiness, unlit",
+          file, key);
       return nullptr;
     }
   }

@@ -37,7 +37,9 @@ class Material {
   [[nodiscard]] glm::vec4 getColor(std::string_view name) const;
   void setColor(std::string_view name, const glm::vec4& c);
   [[nodiscard]] bool hasColor(std::string_view name) const;
-  [[nodiscard]] const std::map<std::string, glm::vec4, std::less<>>& colors() const noexcept { return colors_; }
+  [[nodiscard]] const std::map<std::string, glm::vec4, std::less<>>& colors() const noexcept {
+    return colors_;
+  }
 
   bool transparent = false;  ///< always alpha-blend, whatever the main colour's alpha
   float glossiness = 0.2f;   ///< 0 matte .. 1 shiny highlight
@@ -52,6 +54,7 @@ class Material {
 };
 
 /// Reads a material file; null with `error` naming the file and the bad key otherwise.
-[[nodiscard]] std::shared_ptr<Material> loadMaterial(const std::filesystem::path& path, std::string& error);
+[[nodiscard]] std::shared_ptr<Material> loadMaterial(const std::filesystem::path& path,
+                                                     std::string& error);
 
 }  // namespace pounce

@@ -45,7 +45,8 @@ Bounds MeshRenderer::localBounds() const noexcept {
 Bounds MeshRenderer::worldBounds() const noexcept {
   const Bounds local = localBounds();
   const glm::mat4 m = node().worldMatrix();
-  Bounds out{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(std::numeric_limits<float>::lowest())};
+  Bounds out{glm::vec3(std::numeric_limits<float>::max()),
+             glm::vec3(std::numeric_limits<float>::lowest())};
   for (int i = 0; i < 8; ++i) {
     const glm::vec3 corner{(i & 1) ? local.max.x : local.min.x, (i & 2) ? local.max.y : local.min.y,
                            (i & 4) ? local.max.z : local.min.z};

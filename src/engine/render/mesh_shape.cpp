@@ -51,21 +51,23 @@ void box(Builder& b) {
       u[(axis + 1) % 3] = 0.5f;
       v[(axis + 2) % 3] = 0.5f;
       const glm::vec3 c = n * 0.5f;
-      b.quad(b.vertex(c - u - v, n), b.vertex(c + u - v, n), b.vertex(c + u + v, n), b.vertex(c - u + v, n), n);
+      b.quad(b.vertex(c - u - v, n), b.vertex(c + u - v, n), b.vertex(c + u + v, n),
+             b.vertex(c - u + v, n), n);
     }
   }
 }
 
 void plane(Builder& b) {
   const glm::vec3 n{0.0f, 1.0f, 0.0f};
-  b.quad(b.vertex({-0.5f, 0, -0.5f}, n), b.vertex({0.5f, 0, -0.5f}, n), b.vertex({0.5f, 0, 0.5f}, n),
-         b.vertex({-0.5f, 0, 0.5f}, n), n);
+  b.quad(b.vertex({-0.5f, 0, -0.5f}, n), b.vertex({0.5f, 0, -0.5f}, n),
+         b.vertex({0.5f, 0, 0.5f}, n), b.vertex({-0.5f, 0, 0.5f}, n), n);
 }
 
 // Joins two rows of kSegments + 1 vertices each into a band of quads.
 void band(Builder& b, const std::vector<std::uint32_t>& lo, const std::vector<std::uint32_t>& hi) {
   for (int s = 0; s < kSegments; ++s) {
-    const glm::vec3 out = b.normal(lo[s]) + b.normal(lo[s + 1]) + b.normal(hi[s]) + b.normal(hi[s + 1]);
+    const glm::vec3 out =
+        b.normal(lo[s]) + b.normal(lo[s + 1]) + b.normal(hi[s]) + b.normal(hi[s + 1]);
     b.quad(lo[s], lo[s + 1], hi[s + 1], hi[s], out);
   }
 }
@@ -86,7 +88,8 @@ void roundColumn(Builder& b, float radius, float body) {
     previous = std::move(current);
   };
   for (int ring = 0; ring <= kRings / 2; ++ring) row(ring, -body * 0.5f);
-  for (int ring = body > 0.0f ? kRings / 2 : kRings / 2 + 1; ring <= kRings; ++ring) row(ring, body * 0.5f);
+  for (int ring = body > 0.0f ? kRings / 2 : kRings / 2 + 1; ring <= kRings; ++ring)
+    row(ring, body * 0.5f);
 }
 
 // A flat disc at height y facing `up` (+1) or down (-1).
@@ -127,16 +130,23 @@ void cone(Builder& b) {
 
 }  // namespace
 
-std::string_view meshKindName(MeshKind kind) noexcept { return nameOf(kMeshKindNames, kind); }
+std::string_view meshKindName(MeshKind kind) noexcept {
+  return nameOf(kMeshKindNames, kind);
+}
 
 glm::vec3 MeshShape::extents() const noexcept {
   switch (kind) {
-    case MeshKind::Box: return size;
-    case MeshKind::Plane: return {size.x, 0.0f, size.z};
-    case MeshKind::Sphere: return glm::vec3(2.0f * radius);
-    case MeshKind::Capsule: return {2.0f * radius, std::max(height, 2.0f * radius), 2.0f * radius};
+    case MeshKind::Box:
+      return size;
+    case MeshKind::Plane:
+      return {size.x, 0.0f, size.z};
+    case MeshKind::Sphere:
+      return glm::vec3(2.0f * radius);
+    case MeshKind::Capsule:
+      return {2.0f * radius, std::max(height, 2.0f * radius), 2.0f * radius};
     case MeshKind::Cylinder:
-    case MeshKind::Cone: return {2.0f * radius, height, 2.0f * radius};
+    case MeshKind::Cone:
+      return {2.0f * radius, height, 2.0f * radius};
   }
   return size;
 }
@@ -160,17 +170,26 @@ MeshData generateMesh(const MeshShape& shape) {
   MeshData data;
   Builder b(data);
   switch (shape.kind) {
-    case MeshKind::Box: box(b); break;
-    case MeshKind::Plane: plane(b); break;
-    case MeshKind::Sphere: roundColumn(b, 0.5f, 0.0f); break;
+    case MeshKind::Box:
+      box(b);
+      break;
+    case MeshKind::Plane:
+      plane(b);
+      break;
+    case MeshKind::Sphere:
+      roundColumn(b, 0.5f, 0.0f);
+      break;
     case MeshKind::Capsule:
       roundColumn(b, shape.radius, std::max(shape.height - 2.0f * shape.radius, 0.0f));
       break;
-    case MeshKind::Cylinder: cylinder(b); break;
-    case MeshKind::Cone: cone(b); break;
+    case MeshKind::Cylinder:
+      cylinder(b);
+      break;
+    case MeshKind::Cone:
+      cone(b);
+      break;
   }
   return data;
 }
-
 
 }  // namespace pounce

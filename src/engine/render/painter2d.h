@@ -32,8 +32,8 @@ class Painter2D {
   virtual void drawTexture(const PixelRect& rect, const Texture2D& texture,
                            const glm::vec4& tint = glm::vec4(1.0f)) = 0;
   /// Part of the texture: `uv` in fractions of its size, (0,0) its top-left, (1,1) bottom-right.
-  virtual void drawTextureRegion(const PixelRect& rect, const Texture2D& texture, const PixelRect& uv,
-                                 const glm::vec4& tint = glm::vec4(1.0f)) = 0;
+  virtual void drawTextureRegion(const PixelRect& rect, const Texture2D& texture,
+                                 const PixelRect& uv, const glm::vec4& tint = glm::vec4(1.0f)) = 0;
 
   /// Limits drawing to `rect` within the current clip, until the matching popClip().
   virtual void pushClip(const PixelRect& rect) = 0;

@@ -40,26 +40,30 @@ void ParticleEffect::reflect(Reflector<ParticleEffect>& r) {
       .field("additive", &ParticleEffect::additive)
       .field("maxParticles", &ParticleEffect::maxParticles)
       .range(0.0, 1.0e6)
-      .method("Play", &ParticleEffect::Play)
-      .method("Stop", &ParticleEffect::Stop)
-      .method("Clear", &ParticleEffect::Clear);
+      .method("Play", &ParticleEffect::play)
+      .method("Stop", &ParticleEffect::stop)
+      .method("Clear", &ParticleEffect::clear);
 }
 
 void ParticleEffect::awake() {
   random_.reseed(nextSeed++);
-  if (playOnAwake) Play();
+  if (playOnAwake) play();
 }
 
-void ParticleEffect::Play() {
+void ParticleEffect::play() {
   emitting_ = true;
   elapsed_ = 0.0f;
   emitted_ = 0;
   emit(burstCount);
 }
 
-void ParticleEffect::Stop() { emitting_ = false; }
+void ParticleEffect::stop() {
+  emitting_ = false;
+}
 
-void ParticleEffect::update() { simulate(float(services().time.deltaTime)); }
+void ParticleEffect::update() {
+  simulate(float(services().time.deltaTime));
+}
 
 void ParticleEffect::emit(int count) {
   const glm::vec3 origin = node().position();
@@ -71,7 +75,8 @@ void ParticleEffect::emit(int count) {
     const float a = random_.value() * glm::two_pi<float>();
     const float s = std::sqrt(std::max(0.0f, 1.0f - y * y));
     const glm::vec3 dir = turn * glm::vec3(s * std::cos(a), y, s * std::sin(a));
-    particles_.push_back(Particle{origin, dir * startSpeed, 0.0f, std::max(startLifetime, 1.0e-3f)});
+    particles_.push_back(
+        Particle{origin, dir * startSpeed, 0.0f, std::max(startLifetime, 1.0e-3f)});
   }
 }
 

@@ -7,7 +7,7 @@
 // `startColor` to `endColor` and `startSize` to `endSize` over their `startLifetime`.
 // A play emits `burstCount` at once and `rateOverTime` per second for `duration` seconds
 // (again and again when `looping`). An effect with `playOnAwake` plays as soon as it wakes, so
-// a copy made from a template starts by itself. Stop() ends the emission; the particles
+// a copy made from a template starts by itself. stop() ends the emission; the particles
 // already out live their lives.
 #pragma once
 
@@ -52,11 +52,11 @@ class ParticleEffect : public Component {
   };
 
   /// Starts emitting from the beginning (a burst, then the rate).
-  void Play();
+  void play();
   /// Ends the emission; live particles carry on.
-  void Stop();
+  void stop();
   /// Removes every live particle at once.
-  void Clear() { particles_.clear(); }
+  void clear() { particles_.clear(); }
 
   [[nodiscard]] bool isEmitting() const noexcept { return emitting_; }
   /// Emitting, or particles still alive.

@@ -10,8 +10,8 @@ namespace pounce {
 bool writePng(const std::filesystem::path& path, const RgbaImage& image, std::string& error) {
   if (image.width <= 0 || image.height <= 0 ||
       image.pixels.size() != std::size_t(image.width) * std::size_t(image.height) * 4u) {
-    error = fmt::format("{}: cannot write an image of {}x{} with {} bytes", path.string(), image.width,
-                        image.height, image.pixels.size());
+    error = fmt::format("{}: cannot write an image of {}x{} with {} bytes", path.string(),
+                        image.width, image.height, image.pixels.size());
     return false;
   }
   png_image png;

@@ -27,7 +27,8 @@ constexpr glm::vec3 kDefaultAmbient{0.38f, 0.4f, 0.46f};
 // One particle corner: centre xyz, corner xy, size, colour rgba.
 constexpr int kParticleFloats = 10;
 
-std::unique_ptr<ShaderProgram> buildShader(const ShaderSource& s, GlslTarget target, std::string& error) {
+std::unique_ptr<ShaderProgram> buildShader(const ShaderSource& s, GlslTarget target,
+                                           std::string& error) {
   return ShaderProgram::build(s.name, s.vertex, s.fragment, target, error);
 }
 
@@ -53,7 +54,8 @@ std::unique_ptr<Renderer> Renderer::create(Screen& screen, std::string& error, G
   std::size_t offset = 0;
   for (GLuint i = 0; i < 4; ++i) {
     glEnableVertexAttribArray(i);
-    glVertexAttribPointer(i, counts[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    glVertexAttribPointer(i, counts[i], GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset));
     offset += std::size_t(counts[i]) * sizeof(float);
   }
   glBindVertexArray(0);
@@ -82,8 +84,10 @@ const GpuMesh& Renderer::meshFor(const MeshShape& unit) {
 }
 
 Renderer::LightSetup Renderer::lightOf(const Light* light) {
-  if (!light) return {glm::normalize(kDefaultLightTravel), glm::vec3(1.0f, 0.97f, 0.92f), kDefaultAmbient};
-  return {light->node().forward(), glm::vec3(light->color) * light->intensity, glm::vec3(light->ambientColor)};
+  if (!light)
+    return {glm::normalize(kDefaultLightTravel), glm::vec3(1.0f, 0.97f, 0.92f), kDefaultAmbient};
+  return {light->node().forward(), glm::vec3(light->color) * light->intensity,
+          glm::vec3(light->ambientColor)};
 }
 
 void Renderer::render(Scene& scene) {
@@ -110,7 +114,8 @@ void Renderer::render(Scene& scene) {
       if (!c->alive() || !c->isActiveAndEnabled()) continue;
       if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
         const MeshRecipe recipe = meshRecipe(mr->shape());
-        const glm::mat4 model = glm::scale(glm::translate(mr->node().worldMatrix(), mr->center), recipe.scale);
+        const glm::mat4 model =
+            glm::scale(glm::translate(mr->node().worldMatrix(), mr->center), recipe.scale);
         const float depth = glm::dot(glm::vec3(model[3]) - eye, forward);
         Item item{mr, &meshFor(recipe.unit), model, depth};
         (mr->drawnMaterial().blended() ? blended : opaque).push_back(item);
@@ -128,7 +133,8 @@ void Renderer::render(Scene& scene) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     // Near to far, so hidden surfaces fail the depth test early.
-    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    std::sort(opaque.begin(), opaque.end(),
+              [](const Item& a, const Item& b) { return a.depth < b.depth; });
     drawItems(opaque, viewProj, lighting, eye);
     stats_.opaque = int(opaque.size());
 
@@ -137,7 +143,8 @@ void Renderer::render(Scene& scene) {
     glDepthMask(GL_FALSE);
     drawShadows(scene, opaque, viewProj);
 
-    std::sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    std::sort(blended.begin(), blended.end(),
+              [](const Item& a, const Item& b) { return a.depth > b.depth; });
     drawItems(blended, viewProj, lighting, eye);
     stats_.transparent = int(blended.size());
 
@@ -153,8 +160,8 @@ void Renderer::render(Scene& scene) {
   glBindVertexArray(0);
 }
 
-void Renderer::drawItems(const std::vector<Item>& items, const glm::mat4& viewProj, const LightSetup& light,
-                         const glm::vec3& eye) {
+void Renderer::drawItems(const std::vector<Item>& items, const glm::mat4& viewProj,
+                         const LightSetup& light, const glm::vec3& eye) {
   if (items.empty()) return;
   lit_->use();
   lit_->set("uViewProj", viewProj);
@@ -167,7 +174,8 @@ void Renderer::drawItems(const std::vector<Item>& items, const glm::mat4& viewPr
     lit_->set("uModel", item.model);
     lit_->set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item.model)));
     lit_->set("uColor", m.color());
-    lit_->set("uEmission", m.hasColor("EmissionColor") ? glm::vec3(m.getColor("EmissionColor")) : glm::vec3(0.0f));
+    lit_->set("uEmission", m.hasColor("EmissionColor") ? glm::vec3(m.getColor("EmissionColor"))
+                                                       : glm::vec3(0.0f));
     lit_->set("uGloss", m.glossiness);
     lit_->set("uUnlit", m.unlit ? 1.0f : 0.0f);
     // Our triangles are clockwise on screen; a mirrored transform turns them the other way.
@@ -178,7 +186,8 @@ void Renderer::drawItems(const std::vector<Item>& items, const glm::mat4& viewPr
   }
 }
 
-void Renderer::drawShadows(Scene& scene, const std::vector<Item>& opaque, const glm::mat4& viewProj) {
+void Renderer::drawShadows(Scene& scene, const std::vector<Item>& opaque,
+                           const glm::mat4& viewProj) {
   std::vector<Bounds> surfaces;
   surfaces.reserve(opaque.size());
   for (const Item& item : opaque) surfaces.push_back(item.renderer->worldBounds());
@@ -186,7 +195,8 @@ void Renderer::drawShadows(Scene& scene, const std::vector<Item>& opaque, const 
   bool begun = false;
   for (Component* c : scene.components()) {
     auto* caster = dynamic_cast<ShadowCaster*>(c);
-    if (!caster || !caster->alive() || !caster->isActiveAndEnabled() || caster->maxDistance <= 0.0f) continue;
+    if (!caster || !caster->alive() || !caster->isActiveAndEnabled() || caster->maxDistance <= 0.0f)
+      continue;
     const glm::vec3 at = caster->node().position();
     // The highest surface top under the caster (its own meshes aside), else the ground at 0.
     float ground = 0.0f;
@@ -195,7 +205,9 @@ void Renderer::drawShadows(Scene& scene, const std::vector<Item>& opaque, const 
       const Node& owner = opaque[i].renderer->node();
       if (&owner == &caster->node() || owner.isDescendantOf(caster->node())) continue;
       const Bounds& b = surfaces[i];
-      if (at.x < b.min.x || at.x > b.max.x || at.z < b.min.z || at.z > b.max.z || b.max.y > at.y + 0.05f) continue;
+      if (at.x < b.min.x || at.x > b.max.x || at.z < b.min.z || at.z > b.max.z ||
+          b.max.y > at.y + 0.05f)
+        continue;
       if (!found || b.max.y > ground) ground = b.max.y;
       found = true;
     }
@@ -211,8 +223,8 @@ void Renderer::drawShadows(Scene& scene, const std::vector<Item>& opaque, const 
       begun = true;
     }
     const float across = caster->radius * 2.0f * (1.0f + 0.25f * std::max(height, 0.0f));
-    const glm::mat4 model =
-        glm::scale(glm::translate(glm::mat4(1.0f), {at.x, ground + 0.005f, at.z}), {across, 1.0f, across});
+    const glm::mat4 model = glm::scale(
+        glm::translate(glm::mat4(1.0f), {at.x, ground + 0.005f, at.z}), {across, 1.0f, across});
     shadow_->set("uModel", model);
     shadow_->set("uStrength", caster->strength * fade);
     const GpuMesh& disc = meshFor(MeshShape{MeshKind::Plane});
@@ -227,8 +239,8 @@ void Renderer::drawShadows(Scene& scene, const std::vector<Item>& opaque, const 
   }
 }
 
-void Renderer::drawParticles(const std::vector<const ParticleEffect*>& effects, const Camera& camera,
-                             const glm::mat4& viewProj) {
+void Renderer::drawParticles(const std::vector<const ParticleEffect*>& effects,
+                             const Camera& camera, const glm::mat4& viewProj) {
   if (effects.empty()) return;
   const glm::vec3 eye = camera.node().position();
   const glm::vec3 forward = camera.node().forward();
@@ -239,7 +251,8 @@ void Renderer::drawParticles(const std::vector<const ParticleEffect*>& effects, 
   };
   std::vector<Sprite> sprites;
   for (const ParticleEffect* e : effects) {
-    for (const auto& p : e->particles()) sprites.push_back({e, &p, glm::dot(p.position - eye, forward)});
+    for (const auto& p : e->particles())
+      sprites.push_back({e, &p, glm::dot(p.position - eye, forward)});
   }
   // Blended ones far to near, then the additive ones (whose order does not matter).
   std::sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) {
@@ -258,7 +271,8 @@ void Renderer::drawParticles(const std::vector<const ParticleEffect*>& effects, 
     const glm::vec3 p = s.particle->position;
     static constexpr float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
     for (const auto& k : corners) {
-      particleVertices_.insert(particleVertices_.end(), {p.x, p.y, p.z, k[0], k[1], size, c.r, c.g, c.b, c.a});
+      particleVertices_.insert(particleVertices_.end(),
+                               {p.x, p.y, p.z, k[0], k[1], size, c.r, c.g, c.b, c.a});
     }
   }
 
@@ -269,8 +283,8 @@ void Renderer::drawParticles(const std::vector<const ParticleEffect*>& effects, 
   glDisable(GL_CULL_FACE);
   glBindVertexArray(particleVao_);
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleVertices_.size() * sizeof(float)), particleVertices_.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleVertices_.size() * sizeof(float)),
+               particleVertices_.data(), GL_STREAM_DRAW);
   auto draw = [&](std::size_t from, std::size_t to, bool additive) {
     if (from >= to) return;
     particle_->set("uAdditive", additive ? 1.0f : 0.0f);

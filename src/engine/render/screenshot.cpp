@@ -33,7 +33,8 @@ bool readBackBuffer(RgbaImage& image, std::string& error) {
   image.pixels.resize(bottomUp.size());
   const std::size_t row = std::size_t(w) * 4u;
   for (int y = 0; y < h; ++y) {
-    std::memcpy(image.pixels.data() + std::size_t(y) * row, bottomUp.data() + std::size_t(h - 1 - y) * row, row);
+    std::memcpy(image.pixels.data() + std::size_t(y) * row,
+                bottomUp.data() + std::size_t(h - 1 - y) * row, row);
   }
   for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
   return true;

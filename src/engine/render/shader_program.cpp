@@ -13,7 +13,8 @@ namespace {
 
 std::string infoLog(GLuint object, bool program) {
   GLint length = 0;
-  program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
+          : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
   std::vector<char> text(std::size_t(std::max(length, 1)), '\0');
   program ? glGetProgramInfoLog(object, length, nullptr, text.data())
           : glGetShaderInfoLog(object, length, nullptr, text.data());
@@ -39,26 +40,30 @@ GLuint compile(GLenum stage, const std::string& source, std::string& log) {
 
 std::string glslSource(std::string_view body, GlslTarget target) {
   std::string out = target == GlslTarget::Es300
-                        ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n"
+                        ? "#version 300 es\nprecision highp float;\nprecision highp "
+                          "int;\nprecision mediump sampler2D;\n"
                         : "#version 330 core\n";
   out += body;
   return out;
 }
 
-std::unique_ptr<ShaderProgram> ShaderProgram::build(std::string_view name, std::string_view vertexBody,
-                                                    std::string_view fragmentBody, GlslTarget target,
-                                                    std::string& error) {
+std::unique_ptr<ShaderProgram> ShaderProgram::build(std::string_view name,
+                                                    std::string_view vertexBody,
+                                                    std::string_view fragmentBody,
+                                                    GlslTarget target, std::string& error) {
   const char* dialect = target == GlslTarget::Es300 ? "GLSL ES 3.00" : "GLSL 3.30";
   std::string log;
   GLuint vs = compile(GL_VERTEX_SHADER, glslSource(vertexBody, target), log);
   if (!vs) {
-    error = fmt::format("render: shader \"{}\" vertex stage does not compile as {}: {}", name, dialect, log);
+    error = fmt::format("render: shader \"{}\" vertex stage does not compile as {}: {}", name,
+                        dialect, log);
     return nullptr;
   }
   GLuint fs = compile(GL_FRAGMENT_SHADER, glslSource(fragmentBody, target), log);
   if (!fs) {
     glDeleteShader(vs);
-    error = fmt::format("render: shader \"{}\" fragment stage does not compile as {}: {}", name, dialect, log);
+    error = fmt::format("render: shader \"{}\" fragment stage does not compile as {}: {}", name,
+                        dialect, log);
     return nullptr;
   }
   GLuint program = glCreateProgram();
@@ -70,7 +75,8 @@ std::unique_ptr<ShaderProgram> ShaderProgram::build(std::string_view name, std::
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
-    error = fmt::format("render: shader \"{}\" does not link as {}: {}", name, dialect, infoLog(program, true));
+    error = fmt::format("render: shader \"{}\" does not link as {}: {}", name, dialect,
+                        infoLog(program, true));
     glDeleteProgram(program);
     return nullptr;
   }
@@ -81,7 +87,9 @@ ShaderProgram::~ShaderProgram() {
   if (gl::contextLive()) glDeleteProgram(program_);
 }
 
-void ShaderProgram::use() const { glUseProgram(program_); }
+void ShaderProgram::use() const {
+  glUseProgram(program_);
+}
 
 int ShaderProgram::location(const char* uniform) {
   auto it = locations_.find(uniform);
@@ -91,11 +99,21 @@ int ShaderProgram::location(const char* uniform) {
   return loc;
 }
 
-void ShaderProgram::set(const char* u, float v) { glUniform1f(location(u), v); }
-void ShaderProgram::set(const char* u, int v) { glUniform1i(location(u), v); }
-void ShaderProgram::set(const char* u, const glm::vec2& v) { glUniform2fv(location(u), 1, glm::value_ptr(v)); }
-void ShaderProgram::set(const char* u, const glm::vec3& v) { glUniform3fv(location(u), 1, glm::value_ptr(v)); }
-void ShaderProgram::set(const char* u, const glm::vec4& v) { glUniform4fv(location(u), 1, glm::value_ptr(v)); }
+void ShaderProgram::set(const char* u, float v) {
+  glUniform1f(location(u), v);
+}
+void ShaderProgram::set(const char* u, int v) {
+  glUniform1i(location(u), v);
+}
+void ShaderProgram::set(const char* u, const glm::vec2& v) {
+  glUniform2fv(location(u), 1, glm::value_ptr(v));
+}
+void ShaderProgram::set(const char* u, const glm::vec3& v) {
+  glUniform3fv(location(u), 1, glm::value_ptr(v));
+}
+void ShaderProgram::set(const char* u, const glm::vec4& v) {
+  glUniform4fv(location(u), 1, glm::value_ptr(v));
+}
 void ShaderProgram::set(const char* u, const glm::mat3& v) {
   glUniformMatrix3fv(location(u), 1, GL_FALSE, glm::value_ptr(v));
 }

@@ -27,9 +27,10 @@ enum class GlslTarget {
 class ShaderProgram {
  public:
   /// Compiles and links; null with `error` holding the driver's log, naming `name`.
-  [[nodiscard]] static std::unique_ptr<ShaderProgram> build(std::string_view name, std::string_view vertexBody,
-                                                            std::string_view fragmentBody, GlslTarget target,
-                                                            std::string& error);
+  [[nodiscard]] static std::unique_ptr<ShaderProgram> build(std::string_view name,
+                                                            std::string_view vertexBody,
+                                                            std::string_view fragmentBody,
+                                                            GlslTarget target, std::string& error);
   ShaderProgram(const ShaderProgram&) = delete;
   ShaderProgram& operator=(const ShaderProgram&) = delete;
   ~ShaderProgram();

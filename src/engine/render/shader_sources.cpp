@@ -146,10 +146,20 @@ constexpr std::array<const ShaderSource*, 4> kAll{&kLit, &kShadow, &kParticle, &
 
 }  // namespace
 
-const ShaderSource& litShader() noexcept { return kLit; }
-const ShaderSource& shadowShader() noexcept { return kShadow; }
-const ShaderSource& particleShader() noexcept { return kParticle; }
-const ShaderSource& painterShader() noexcept { return kPainter; }
-std::span<const ShaderSource* const> allShaders() noexcept { return kAll; }
+const ShaderSource& litShader() noexcept {
+  return kLit;
+}
+const ShaderSource& shadowShader() noexcept {
+  return kShadow;
+}
+const ShaderSource& particleShader() noexcept {
+  return kParticle;
+}
+const ShaderSource& painterShader() noexcept {
+  return kPainter;
+}
+std::span<const ShaderSource* const> allShaders() noexcept {
+  return kAll;
+}
 
 }  // namespace pounce

@@ -10,7 +10,8 @@ bool sizeFits(int width, int height, const std::vector<std::uint8_t>& pixels) {
 }
 }  // namespace
 
-std::shared_ptr<Texture2D> Texture2D::fromRgba(int width, int height, std::vector<std::uint8_t> pixels) {
+std::shared_ptr<Texture2D> Texture2D::fromRgba(int width, int height,
+                                               std::vector<std::uint8_t> pixels) {
   if (!sizeFits(width, height, pixels)) return nullptr;
   std::shared_ptr<Texture2D> t(new Texture2D());
   t->width_ = width;
@@ -19,13 +20,17 @@ std::shared_ptr<Texture2D> Texture2D::fromRgba(int width, int height, std::vecto
   return t;
 }
 
-Texture2D::~Texture2D() { gl::releaseTexture(gpuName(), gpuContext_); }
+Texture2D::~Texture2D() {
+  gl::releaseTexture(gpuName(), gpuContext_);
+}
 
 unsigned Texture2D::gpuName() const noexcept {
   return gpuContext_ == gl::contextGeneration() ? gpuName_ : 0u;
 }
 
-bool Texture2D::gpuStale() const noexcept { return gpuName() == 0 || gpuVersion_ != version_; }
+bool Texture2D::gpuStale() const noexcept {
+  return gpuName() == 0 || gpuVersion_ != version_;
+}
 
 void Texture2D::setGpu(unsigned name) const noexcept {
   gpuName_ = name;

@@ -7,7 +7,7 @@
 
 namespace pounce {
 
-void BuildContext::at(const SpecValue& value, Node* from, const Node* frame) {
+void BuildContext::at(const WrittenValue& value, Node* from, const Node* frame) {
   doc_ = value.at.doc.get();
   pointer_ = value.at.pointer;
   marks_.clear();

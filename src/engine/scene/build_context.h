@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/field_context.h"
-#include "engine/scene/node_spec.h"
+#include "engine/scene/node_description.h"
 
 #include <string>
 #include <vector>
@@ -24,7 +24,7 @@ class BuildContext final : public FieldContext {
 
   /// Points the context at a value: where it was written, the node its paths start from, and
   /// the root of the template copy they may not leave (nullptr: the whole scene).
-  void at(const SpecValue& value, Node* from, const Node* frame);
+  void at(const WrittenValue& value, Node* from, const Node* frame);
 
   void error(std::string_view expected, std::string_view found) override;
   void push(std::string_view segment) override;

@@ -1,15 +1,15 @@
 #include "engine/scene/scene.h"
 
 #include "engine/core/services.h"
+#include "engine/scene/description_reader.h"
 #include "engine/scene/scene_builder.h"
-#include "engine/scene/spec_reader.h"
 
 namespace pounce {
 
 /// A scene file read into node descriptions, with the problems reading found, as of the file's
 /// last change. Reloads (every level start) build from it without reading the file again.
 struct SceneRead {
-  std::vector<NodeSpec> specs;
+  std::vector<NodeDescription> descriptions;
   std::vector<SceneProblem> problems;
   std::filesystem::file_time_type written;
   const ComponentRegistry* registry = nullptr;
@@ -33,7 +33,7 @@ std::shared_ptr<const SceneRead> readSceneFile(const std::filesystem::path& file
   read->written = written;
   read->registry = &registry;
   if (const auto doc = JsonDocument::read(file, file.string(), read->problems)) {
-    read->specs = SpecReader(registry, assets, read->problems).readScene(doc);
+    read->descriptions = DescriptionReader(registry, assets, read->problems).readScene(doc);
     read->readable = true;
   }
   if (!ec) cache[file.string()] = read;
@@ -49,7 +49,7 @@ LoadReport loadScene(const std::filesystem::path& file, Scene& into,
   report.problems = read->problems;
   if (read->readable) {
     SceneBuilder builder(into, registry, assets, report.problems);
-    const std::vector<Node*>& added = builder.build(read->specs, nullptr);
+    const std::vector<Node*>& added = builder.build(read->descriptions, nullptr);
     if (report.ok()) {
       builder.activate();
     } else {

@@ -9,8 +9,10 @@ SceneBuilder::SceneBuilder(Scene& scene, const ComponentRegistry& registry, Asse
                            std::vector<SceneProblem>& problems)
     : scene_(scene), registry_(registry), ctx_(scene, registry, assets, problems, top_) {}
 
-const std::vector<Node*>& SceneBuilder::build(std::span<const NodeSpec> specs, Node* parent) {
-  for (const NodeSpec& spec : specs) top_.push_back(&create(spec, parent, true));
+const std::vector<Node*>& SceneBuilder::build(std::span<const NodeDescription> descriptions,
+                                              Node* parent) {
+  for (const NodeDescription& description : descriptions)
+    top_.push_back(&create(description, parent, true));
   // Fields last: every node and component of the load exists, so references can find them.
   for (const Pending& p : pending_) assignFields(p);
   pending_.clear();
@@ -22,35 +24,35 @@ void SceneBuilder::activate() {
 }
 
 template <class T>
-bool SceneBuilder::read(const std::optional<SpecValue>& value, Node& node, T& out) {
+bool SceneBuilder::read(const std::optional<WrittenValue>& value, Node& node, T& out) {
   if (!value) return false;
   ctx_.at(*value, &node, nullptr);
   FieldTraits<T>::assign(out, *value->data, ctx_);
   return true;
 }
 
-Node& SceneBuilder::create(const NodeSpec& spec, Node* parent, bool top) {
-  Node& node = scene_.createNode(spec.name, parent);
+Node& SceneBuilder::create(const NodeDescription& description, Node* parent, bool top) {
+  Node& node = scene_.createNode(description.name, parent);
   if (top) node.setActive(false);
-  byId_[spec.id] = &node;
+  byId_[description.id] = &node;
 
   bool active = true;
-  read(spec.active, node, active);
+  read(description.active, node, active);
   if (top) {
     topActive_.push_back(active);
   } else {
     node.setActive(active);
   }
   std::string tag;
-  if (read(spec.tag, node, tag)) node.setTag(tag);
+  if (read(description.tag, node, tag)) node.setTag(tag);
   glm::vec3 v(0.0f);
-  if (read(spec.position, node, v)) node.setLocalPosition(v);
+  if (read(description.position, node, v)) node.setLocalPosition(v);
   glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
-  if (read(spec.rotation, node, q)) node.setLocalRotation(q);
+  if (read(description.rotation, node, q)) node.setLocalRotation(q);
   v = glm::vec3(1.0f);
-  if (read(spec.scale, node, v)) node.setLocalScale(v);
+  if (read(description.scale, node, v)) node.setLocalScale(v);
 
-  for (const ComponentSpec& c : spec.components) {
+  for (const ComponentDescription& c : description.components) {
     const ComponentRegistry::Entry* entry = registry_.find(c.type);
     if (!entry) continue;  // the reader has reported it
     Component& component = node.addComponent(entry->make());
@@ -58,13 +60,13 @@ Node& SceneBuilder::create(const NodeSpec& spec, Node* parent, bool top) {
     if (read(c.enabled, node, enabled)) component.setEnabled(enabled);
     pending_.push_back({&component, &c});
   }
-  for (const NodeSpec& child : spec.children) create(child, &node, false);
+  for (const NodeDescription& child : description.children) create(child, &node, false);
   return node;
 }
 
 void SceneBuilder::assignFields(const Pending& p) {
   const TypeInfo& info = p.component->typeInfo();
-  for (const FieldSpec& f : p.spec->fields) {
+  for (const FieldDescription& f : p.description->fields) {
     const Node* frame = nullptr;
     if (f.value.frame != SceneFrame) {
       const auto it = byId_.find(f.value.frame);

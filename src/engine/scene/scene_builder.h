@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/scene/build_context.h"
-#include "engine/scene/node_spec.h"
+#include "engine/scene/node_description.h"
 
 #include <span>
 #include <unordered_map>
@@ -24,19 +24,19 @@ class SceneBuilder {
   SceneBuilder& operator=(const SceneBuilder&) = delete;
 
   /// Builds the nodes under `parent` (the scene's top when nullptr); returns the new top nodes.
-  const std::vector<Node*>& build(std::span<const NodeSpec> specs, Node* parent);
+  const std::vector<Node*>& build(std::span<const NodeDescription> descriptions, Node* parent);
   /// Sets the top nodes' own active flags: their components wake now if the scene is live.
   void activate();
 
  private:
   struct Pending {
     Component* component;
-    const ComponentSpec* spec;
+    const ComponentDescription* description;
   };
 
-  Node& create(const NodeSpec& spec, Node* parent, bool top);
+  Node& create(const NodeDescription& description, Node* parent, bool top);
   template <class T>
-  bool read(const std::optional<SpecValue>& value, Node& node, T& out);
+  bool read(const std::optional<WrittenValue>& value, Node& node, T& out);
   void assignFields(const Pending& pending);
 
   Scene& scene_;

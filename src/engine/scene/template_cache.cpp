@@ -2,8 +2,8 @@
 
 #include "engine/core/scene.h"
 #include "engine/scene/asset_library.h"
+#include "engine/scene/description_reader.h"
 #include "engine/scene/scene_builder.h"
-#include "engine/scene/spec_reader.h"
 #include "engine/scene/template_prefab.h"
 
 namespace pounce {
@@ -46,13 +46,13 @@ std::shared_ptr<const Prefab> TemplateCache::prefab(std::string_view path,
   PrefabEntry& entry = prefabs_[file];
   entry.checking = true;
   if (doc) {
-    SpecReader reader(registry, assets_, found);
-    if (std::optional<NodeSpec> spec = reader.readTemplate(doc, file, path)) {
-      auto prefab = std::make_shared<TemplatePrefab>(std::move(*spec), registry, assets_);
+    DescriptionReader reader(registry, assets_, found);
+    if (std::optional<NodeDescription> description = reader.readTemplate(doc, file, path)) {
+      auto prefab = std::make_shared<TemplatePrefab>(std::move(*description), registry, assets_);
       entry.prefab = prefab;
       Scene scratch(services);  // never woken: building it runs no component code
       SceneBuilder(scratch, registry, assets_, found)
-          .build(std::span<const NodeSpec>(&prefab->spec(), 1), nullptr);
+          .build(std::span<const NodeDescription>(&prefab->description(), 1), nullptr);
     }
   }
   entry.checking = false;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/prefab.h"
-#include "engine/scene/node_spec.h"
+#include "engine/scene/node_description.h"
 
 namespace pounce {
 
@@ -14,15 +14,16 @@ class ComponentRegistry;
 class TemplatePrefab final : public Prefab {
  public:
   /// The registry and the library must outlive every copy made.
-  TemplatePrefab(NodeSpec spec, const ComponentRegistry& registry, AssetLibrary& assets)
-      : spec_(std::move(spec)), registry_(&registry), assets_(&assets) {}
+  TemplatePrefab(NodeDescription description, const ComponentRegistry& registry,
+                 AssetLibrary& assets)
+      : description_(std::move(description)), registry_(&registry), assets_(&assets) {}
 
   Node& instantiate(Scene& scene, Node* parent) const override;
-  [[nodiscard]] const std::string& name() const override { return spec_.name; }
-  [[nodiscard]] const NodeSpec& spec() const noexcept { return spec_; }
+  [[nodiscard]] const std::string& name() const override { return description_.name; }
+  [[nodiscard]] const NodeDescription& description() const noexcept { return description_; }
 
  private:
-  NodeSpec spec_;
+  NodeDescription description_;
   const ComponentRegistry* registry_;
   AssetLibrary* assets_;
 };

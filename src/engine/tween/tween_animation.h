@@ -33,12 +33,12 @@ class TweenAnimation : public Component {
   POUNCE_COMPONENT(TweenAnimation)
 
  public:
-  std::string id;    ///< identifier for PlayById and RestartAllById
-  Ref<Node> target;  ///< the node changed; empty: this component's node
+  std::string id;                    ///< identifier for PlayById and RestartAllById
+  Ref<Node> target;                  ///< the node changed; empty: this component's node
   TweenKind kind = TweenKind::Move;  // "kind" in scene files: "type" names the component
-  glm::vec3 endValue{0.0f};  ///< a position, Euler degrees or a scale, as `type` says
-  float duration = 1.0f;     ///< game seconds of one loop
-  float delay = 0.0f;        ///< game seconds before the first loop
+  glm::vec3 endValue{0.0f};          ///< a position, Euler degrees or a scale, as `type` says
+  float duration = 1.0f;             ///< game seconds of one loop
+  float delay = 0.0f;                ///< game seconds before the first loop
   Ease ease = kDefaultEase;
   int loops = 1;  ///< -1 for ever
   LoopType loopType = LoopType::Restart;

@@ -21,7 +21,7 @@ void Joystick::reflect(Reflector<Joystick>& r) {
       .field("floating", &Joystick::floating);
 }
 
-glm::vec2 Joystick::Direction() const {
+glm::vec2 Joystick::direction() const {
   if (!isActiveAndEnabled()) {
     return glm::vec2(0.0f);
   }
@@ -31,11 +31,11 @@ glm::vec2 Joystick::Direction() const {
   return glm::clamp(services().input.stick(), glm::vec2(-1.0f), glm::vec2(1.0f));
 }
 
-float Joystick::Horizontal() const {
-  return Direction().x;
+float Joystick::horizontal() const {
+  return direction().x;
 }
-float Joystick::Vertical() const {
-  return Direction().y;
+float Joystick::vertical() const {
+  return direction().y;
 }
 
 Joystick::Reach Joystick::reach() const {
@@ -108,7 +108,7 @@ void Joystick::release() {
 
 void Joystick::update() {
   if (!dragging_) {
-    placeHandle(Direction());
+    placeHandle(direction());
   }
 }
 

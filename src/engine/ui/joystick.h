@@ -1,5 +1,5 @@
 // Joystick: the on-screen stick. A drag that starts inside the joystick's rectangle moves the
-// handle within the background's circle and gives two axes, Horizontal and Vertical, each in
+// handle within the background's circle and gives two axes, horizontal() and vertical(), each in
 // -1..1 (the pair is kept inside the unit circle). On release the axes go to 0 and the handle
 // back to the centre.
 //
@@ -27,10 +27,10 @@ class Joystick : public Selectable {
   float deadZone = 0.0f;          ///< drags shorter than this fraction of the reach read 0
   bool floating = false;          ///< the ring jumps to where the drag starts, and back after
 
-  [[nodiscard]] float Horizontal() const;
-  [[nodiscard]] float Vertical() const;
-  /// (Horizontal, Vertical).
-  [[nodiscard]] glm::vec2 Direction() const;
+  [[nodiscard]] float horizontal() const;
+  [[nodiscard]] float vertical() const;
+  /// (horizontal(), vertical()).
+  [[nodiscard]] glm::vec2 direction() const;
   /// A drag holds the joystick now.
   [[nodiscard]] bool dragging() const noexcept { return dragging_; }
 

@@ -1,6 +1,5 @@
 #include "engine/ui/text.h"
 
-
 namespace pounce {
 
 glm::vec2 textAnchorFraction(TextAnchor a) noexcept {

@@ -43,7 +43,9 @@ inline constexpr NameTable<TextAnchor, 9> kTextAnchorNames{{
 }};
 
 /// "UpperLeft" ... "LowerRight".
-[[nodiscard]] inline std::string_view textAnchorName(TextAnchor a) noexcept { return nameOf(kTextAnchorNames, a); }
+[[nodiscard]] inline std::string_view textAnchorName(TextAnchor a) noexcept {
+  return nameOf(kTextAnchorNames, a);
+}
 /// 0, 0.5 or 1 across (left, centre, right) and up (lower, middle, upper).
 [[nodiscard]] glm::vec2 textAnchorFraction(TextAnchor a) noexcept;
 

@@ -19,7 +19,9 @@ float axis(SDL_GameController* pad, SDL_GameControllerAxis which) {
   return std::copysign(scaled, raw);
 }
 
-Uint16 strength(float v) { return Uint16(std::clamp(v, 0.0f, 1.0f) * 65535.0f); }
+Uint16 strength(float v) {
+  return Uint16(std::clamp(v, 0.0f, 1.0f) * 65535.0f);
+}
 
 }  // namespace
 
@@ -28,7 +30,8 @@ Gamepads::Gamepads() {
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   available_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!available_) {
-    log::warning(fmt::format("input: gamepads unavailable ({}); playing without them", SDL_GetError()));
+    log::warning(
+        fmt::format("input: gamepads unavailable ({}); playing without them", SDL_GetError()));
     return;
   }
   for (int i = 0; i < SDL_NumJoysticks(); ++i) open(i);

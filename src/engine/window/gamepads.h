@@ -27,7 +27,9 @@ class Gamepads {
   /// Opens or closes controllers on SDL's device events; true when the event was one.
   bool apply(const SDL_Event& event);
   [[nodiscard]] std::size_t count() const noexcept { return pads_.size(); }
-  [[nodiscard]] const std::vector<SDL_GameController*>& controllers() const noexcept { return pads_; }
+  [[nodiscard]] const std::vector<SDL_GameController*>& controllers() const noexcept {
+    return pads_;
+  }
 
   /// The strongest left stick among the pads, axes in -1..1 with y up, dead zone applied.
   [[nodiscard]] glm::vec2 leftStick() const;

@@ -20,7 +20,9 @@ std::string keyName(SDL_Keycode code) {
 }
 
 // The larger magnitude of the two, keeping its sign.
-float stronger(float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; }
+float stronger(float a, float b) {
+  return std::fabs(a) >= std::fabs(b) ? a : b;
+}
 
 }  // namespace
 
@@ -37,12 +39,14 @@ glm::vec2 InputMapper::toPixels(float x, float y) const noexcept {
 bool InputMapper::apply(const SDL_Event& e, Input& input) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_) return false;
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_)
+        return false;
       mouseHeld_ = true;
       input.press(toPixels(float(e.button.x), float(e.button.y)));
       return true;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) return false;
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_)
+        return false;
       mouseHeld_ = false;
       input.moveTo(toPixels(float(e.button.x), float(e.button.y)));
       input.release();
@@ -78,11 +82,24 @@ bool InputMapper::apply(const SDL_Event& e, Input& input) {
 
 void InputMapper::key(SDL_Keycode code, bool down, Input& input) {
   switch (code) {
-    case SDLK_a: case SDLK_LEFT: left_ = down; break;
-    case SDLK_d: case SDLK_RIGHT: right_ = down; break;
-    case SDLK_w: case SDLK_UP: up_ = down; break;
-    case SDLK_s: case SDLK_DOWN: down_ = down; break;
-    default: break;
+    case SDLK_a:
+    case SDLK_LEFT:
+      left_ = down;
+      break;
+    case SDLK_d:
+    case SDLK_RIGHT:
+      right_ = down;
+      break;
+    case SDLK_w:
+    case SDLK_UP:
+      up_ = down;
+      break;
+    case SDLK_s:
+    case SDLK_DOWN:
+      down_ = down;
+      break;
+    default:
+      break;
   }
   input.setKey(keyName(code), down);
 }

@@ -33,26 +33,27 @@ enum class GlApi {
 };
 
 struct WindowOptions {
-  bool offscreen = false;    ///< no window: SDL's offscreen driver with Mesa EGL
-  int width = 540;           ///< drawable width in pixels
-  int height = 960;          ///< drawable height in pixels
+  bool offscreen = false;  ///< no window: SDL's offscreen driver with Mesa EGL
+  int width = 540;         ///< drawable width in pixels
+  int height = 960;        ///< drawable height in pixels
   std::string title = "Pounce";
-  bool vsync = true;         ///< wait for the display on swap (no effect offscreen)
-  int samples = 4;           ///< multisampling; 0 or 1 for none
+  bool vsync = true;  ///< wait for the display on swap (no effect offscreen)
+  int samples = 4;    ///< multisampling; 0 or 1 for none
   GlApi api = GlApi::Core33;
 };
 
 /// What one pumpEvents() saw besides input.
 struct WindowEvents {
-  bool quitRequested = false;    ///< the window was closed (or the system asked to quit)
-  std::optional<bool> paused;    ///< set when the pause state changed: true paused, false resumed
-  bool resized = false;          ///< the drawable size changed; read drawableSize()
+  bool quitRequested = false;  ///< the window was closed (or the system asked to quit)
+  std::optional<bool> paused;  ///< set when the pause state changed: true paused, false resumed
+  bool resized = false;        ///< the drawable size changed; read drawableSize()
 };
 
 class Window {
  public:
   /// Opens the window and makes its context current; null with `error` naming what failed.
-  [[nodiscard]] static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+  [[nodiscard]] static std::unique_ptr<Window> open(const WindowOptions& options,
+                                                    std::string& error);
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
   /// Destroys the context: anything holding GL objects (the renderer) must be gone first.

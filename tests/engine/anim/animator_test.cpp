@@ -84,22 +84,22 @@ TEST_F(AnimatorTest, StartsInTheDefaultStateAndLoopingTimeGrowsPastOne) {
 }
 
 TEST_F(AnimatorTest, BoolTransitionsBothWays) {
-  anim->SetBool("walk", true);
-  EXPECT_TRUE(anim->GetBool("walk"));
+  anim->setBool("walk", true);
+  EXPECT_TRUE(anim->getBool("walk"));
   EXPECT_EQ(anim->currentStateName(), "Idle");  // the state changes only when the machine updates
   frames(1);
   EXPECT_EQ(anim->currentStateName(), "Walk");
   EXPECT_DOUBLE_EQ(anim->normalizedTime(), 0.0);
   frames(3);
   EXPECT_DOUBLE_EQ(anim->normalizedTime(), 0.375);
-  anim->SetBool("walk", false);
+  anim->setBool("walk", false);
   frames(1);
   EXPECT_EQ(anim->currentStateName(), "Idle");
 }
 
 TEST_F(AnimatorTest, IntegerConditionAndStateSpeed) {
-  anim->SetInteger("mood", -1);
-  EXPECT_EQ(anim->GetInteger("mood"), -1);
+  anim->setInteger("mood", -1);
+  EXPECT_EQ(anim->getInteger("mood"), -1);
   frames(1);
   EXPECT_EQ(anim->currentStateName(), "Sulk");  // an empty state: 1 s long
   frames(2);
@@ -107,7 +107,7 @@ TEST_F(AnimatorTest, IntegerConditionAndStateSpeed) {
 }
 
 TEST_F(AnimatorTest, TriggerIsConsumedByTheTransitionThatUsesIt) {
-  anim->SetTrigger("strike");
+  anim->setTrigger("strike");
   frames(1);
   EXPECT_EQ(anim->currentStateName(), "Strike");
   // Had the trigger stayed set, the any-state transition would restart the strike after it.
@@ -117,17 +117,17 @@ TEST_F(AnimatorTest, TriggerIsConsumedByTheTransitionThatUsesIt) {
   EXPECT_EQ(anim->currentStateName(), "Idle");
   EXPECT_EQ(recorder->count("OnStrike"), 1);
 
-  // A trigger that no transition can use yet waits for one, and ResetTrigger withdraws it.
-  anim->SetBool("walk", true);
+  // A trigger that no transition can use yet waits for one, and resetTrigger withdraws it.
+  anim->setBool("walk", true);
   frames(1);
-  anim->SetTrigger("strike");
-  anim->ResetTrigger("strike");
+  anim->setTrigger("strike");
+  anim->resetTrigger("strike");
   frames(4);
   EXPECT_EQ(anim->currentStateName(), "Walk");
 }
 
 TEST_F(AnimatorTest, ExitTimeFadeKeepsTheSourceCurrentUntilItEnds) {
-  anim->SetTrigger("strike");
+  anim->setTrigger("strike");
   frames(1);
   frames(7);
   EXPECT_DOUBLE_EQ(anim->normalizedTime(), 0.875);
@@ -155,7 +155,7 @@ TEST_F(AnimatorTest, ExitTimeFadeKeepsTheSourceCurrentUntilItEnds) {
 TEST_F(AnimatorTest, PoseMovesTheChildNodeAndBlendsOutDuringTheFade) {
   frames(1);
   EXPECT_EQ(paw->localPosition(), glm::vec3(0, 0, 0));  // Idle holds the paw at its key
-  anim->SetTrigger("strike");
+  anim->setTrigger("strike");
   frames(1 + 4);  // enter, then half the strike
   EXPECT_NEAR(paw->localPosition().z, 0.5f, 1e-6f);
   EXPECT_NEAR(paw->localEulerAngles().y, 45.0f, 1e-3f);
@@ -173,7 +173,7 @@ TEST_F(AnimatorTest, PoseMovesTheChildNodeAndBlendsOutDuringTheFade) {
 }
 
 TEST_F(AnimatorTest, IsPlayingIsFalseFromNormalizedTimeOne) {
-  anim->SetTrigger("down");
+  anim->setTrigger("down");
   frames(1);
   EXPECT_FALSE(isPlaying(*anim, "Idle"));
   frames(7);
@@ -187,7 +187,7 @@ TEST_F(AnimatorTest, IsPlayingIsFalseFromNormalizedTimeOne) {
 }
 
 TEST_F(AnimatorTest, EventsFireOncePerPassWithTheirArguments) {
-  anim->SetTrigger("strike");
+  anim->setTrigger("strike");
   frames(1);
   EXPECT_TRUE(recorder->calls.empty());  // the new pass starts with the next update
   frames(1);
@@ -200,22 +200,22 @@ TEST_F(AnimatorTest, EventsFireOncePerPassWithTheirArguments) {
   EXPECT_EQ(recorder->count("OnStrike"), 1);
 
   // Entering the state twice before an update starts one pass.
-  anim->Play("Strike");
-  anim->Play("Strike");
+  anim->play("Strike");
+  anim->play("Strike");
   frames(8);
   EXPECT_EQ(recorder->count("Say go"), 2);
   EXPECT_EQ(recorder->count("OnStrike"), 2);
 }
 
 TEST_F(AnimatorTest, LoopingEventsFireInEveryPassAlsoAcrossWrapsInOneFrame) {
-  anim->SetBool("walk", true);
+  anim->setBool("walk", true);
   frames(1);
   frames(16);  // two passes of the 0.5 s walk
   EXPECT_EQ(recorder->count("Step 1"), 2);
   frames(1, 1.0);  // one long frame: 1.0 -> 2.0 s crosses 1.25 and 1.75
   EXPECT_EQ(recorder->count("Step 1"), 4);
-  anim->SetFloat("pace", 2.0f);
-  EXPECT_FLOAT_EQ(anim->GetFloat("pace"), 2.0f);
+  anim->setFloat("pace", 2.0f);
+  EXPECT_FLOAT_EQ(anim->getFloat("pace"), 2.0f);
   frames(4);  // 0.25 s at double pace is one more pass
   EXPECT_EQ(recorder->count("Step 1"), 5);
   EXPECT_DOUBLE_EQ(anim->normalizedTime(), 5.0);
@@ -229,7 +229,7 @@ TEST_F(AnimatorTest, MachineSpeedScalesStatesAndFades) {
   frames(8);
   EXPECT_DOUBLE_EQ(anim->normalizedTime(), 0.25);
   anim->speed = 2.0f;
-  anim->SetTrigger("strike");
+  anim->setTrigger("strike");
   frames(1 + 4);  // the strike at double speed is over after 4 frames
   EXPECT_TRUE(anim->isInTransition());
   frames(2);  // and so is its 0.25 s fade after two more
@@ -238,13 +238,13 @@ TEST_F(AnimatorTest, MachineSpeedScalesStatesAndFades) {
 
 TEST_F(AnimatorTest, UnknownNamesWarnOnceAndChangeNothing) {
   WarningCapture warnings;
-  anim->SetBool("run2", true);
-  anim->SetBool("run2", true);
-  anim->SetFloat("walk", 1.0f);  // a bool, not a float
-  anim->SetTrigger("nope");
-  anim->Play("Fly");
-  EXPECT_FALSE(anim->GetBool("run2"));
-  EXPECT_FALSE(anim->GetBool("walk"));
+  anim->setBool("run2", true);
+  anim->setBool("run2", true);
+  anim->setFloat("walk", 1.0f);  // a bool, not a float
+  anim->setTrigger("nope");
+  anim->play("Fly");
+  EXPECT_FALSE(anim->getBool("run2"));
+  EXPECT_FALSE(anim->getBool("walk"));
   frames(2);
   EXPECT_EQ(anim->currentStateName(), "Idle");
   EXPECT_EQ(warnings.lines.size(), 4u);

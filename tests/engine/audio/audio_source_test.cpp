@@ -21,7 +21,7 @@ struct AudioSourceTest : LoopbackTest {
 };
 
 TEST_F(AudioSourceTest, HidingPausesAndShowingGoesOnWhereItWas) {
-  source.Play();
+  source.play();
   advance(0.3);
   ASSERT_TRUE(source.isPlaying());
   node.setActive(false);
@@ -37,12 +37,12 @@ TEST_F(AudioSourceTest, HidingPausesAndShowingGoesOnWhereItWas) {
 
 TEST_F(AudioSourceTest, AHiddenOrSwitchedOffSourceDoesNotStart) {
   node.setActive(false);
-  source.Play();
+  source.play();
   advance(0.1);
   EXPECT_FALSE(source.isPlaying());
   node.setActive(true);
   source.setEnabled(false);
-  source.Play();
+  source.play();
   advance(0.1);
   EXPECT_FALSE(source.isPlaying());
 }

@@ -31,7 +31,9 @@ struct EndCase {
   double expectedEnd;
 };
 
-void PrintTo(const EndCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const EndCase& c, std::ostream* out) {
+  *out << c.what;
+}
 
 class VoiceEnd : public LoopbackTest, public ::testing::WithParamInterface<EndCase> {};
 

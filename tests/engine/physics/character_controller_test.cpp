@@ -21,10 +21,10 @@ struct Walker {
 
   void frame(const glm::vec3& velocity) {
     const float dt = static_cast<float>(kDt);
-    if (any(cc.Move(velocity * dt), CollisionFlags::Sides)) touchedSide = true;
+    if (any(cc.move(velocity * dt), CollisionFlags::Sides)) touchedSide = true;
     if (cc.isGrounded() && vy < 0.0f) vy = 0.0f;
     vy += -9.81f * dt;
-    cc.Move({0.0f, vy * dt, 0.0f});
+    cc.move({0.0f, vy * dt, 0.0f});
   }
   void walk(const glm::vec3& velocity, double seconds, PhysicsFixture& f) {
     for (long i = 0; i < std::lround(seconds / kDt); ++i) {
@@ -71,7 +71,7 @@ TEST(CharacterController, FallsOntoTheFloorAndReportsGroundFromTheLastMove) {
   EXPECT_EQ(cc.collisionFlags(), CollisionFlags::Below);
 
   // A move away from the ground reports nothing under it.
-  cc.Move({0, 0.5f, 0});
+  cc.move({0, 0.5f, 0});
   EXPECT_FALSE(cc.isGrounded());
 }
 
@@ -136,14 +136,14 @@ TEST(CharacterController, SwitchedOffItMovesOnlyBySettingItsPosition) {
   auto& cc = f.character("Cat", {0, kRestHeight, 0});
   cc.setEnabled(false);
   EXPECT_FALSE(cc.inWorld());
-  EXPECT_EQ(cc.Move({5, 0, 0}), CollisionFlags::None);
+  EXPECT_EQ(cc.move({5, 0, 0}), CollisionFlags::None);
   EXPECT_FALSE(cc.isGrounded());
   EXPECT_EQ(cc.node().position().x, 0.0f);
 
   // Put through the wall by script, then switched on again: it walks on from there.
   cc.node().setPosition({3, kRestHeight, 0});
   cc.setEnabled(true);
-  cc.Move({1, -0.1f, 0});
+  cc.move({1, -0.1f, 0});
   EXPECT_NEAR(cc.node().position().x, 4.0f, 1e-4f);
   EXPECT_TRUE(cc.isGrounded());
 }

@@ -114,7 +114,7 @@ TEST(ContactEvents, ACharacterWalkingIntoAWallCollidesWithItOnce) {
   auto& cat = f.character("Cat", {0, 1.02f, 0});
   auto& catLog = f.log(cat);
   for (int i = 0; i < 60; ++i) {
-    cat.Move({0.05f, -0.01f, 0});
+    cat.move({0.05f, -0.01f, 0});
     f.step();
   }
   EXPECT_EQ(catLog.events, (Events{"hit Floor", "hit Wall"}));

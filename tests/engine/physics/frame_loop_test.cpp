@@ -16,10 +16,10 @@ class Strider : public Component {
   void update() override {
     auto* cc = getComponent<CharacterController>();
     const float dt = static_cast<float>(services().time.deltaTime);
-    cc->Move({3.0f * dt, 0, 0});
+    cc->move({3.0f * dt, 0, 0});
     if (cc->isGrounded() && vy < 0) vy = 0;
     vy -= 9.81f * dt;
-    cc->Move({0, vy * dt, 0});
+    cc->move({0, vy * dt, 0});
   }
   static void reflect(Reflector<Strider>&) {}
 };

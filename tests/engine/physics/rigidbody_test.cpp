@@ -123,7 +123,7 @@ std::uint64_t runPile(int steps) {
   auto& cat = f.character("Cat", {3, 1.1f, 3});
   for (int i = 0; i < steps; ++i) {
     const float a = static_cast<float>(i) * 0.05f;
-    cat.Move({0.05f * std::cos(a), -0.02f, 0.05f * std::sin(a)});
+    cat.move({0.05f * std::cos(a), -0.02f, 0.05f * std::sin(a)});
     f.step();
   }
   return hashPoses(*f.scene);

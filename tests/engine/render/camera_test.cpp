@@ -3,8 +3,8 @@
 
 #include "engine/core/scene_fixture.h"
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 namespace pounce {
 namespace {
@@ -46,7 +46,7 @@ TEST_F(CameraScene, ScreenPointsAndRaysRoundTrip) {
     float depth;
   };
   const Case cases[] = {
-      {false, {540, 960}, 5}, {false, {0, 0}, 2},       {false, {1080, 1920}, 40},
+      {false, {540, 960}, 5},     {false, {0, 0}, 2},    {false, {1080, 1920}, 40},
       {false, {100, 1800}, 0.5f}, {true, {300, 200}, 7}, {true, {1000, 1900}, 30},
   };
   Camera& cam = camera("Cam", {0.5f, 3, -6}, {25, -30, 5});
@@ -54,8 +54,9 @@ TEST_F(CameraScene, ScreenPointsAndRaysRoundTrip) {
     cam.orthographic = c.orthographic;
     const Ray ray = cam.screenPointToRay(c.pixel);
     // The point on the ray at the wanted depth in front of the camera.
-    const float along = (c.depth - glm::dot(ray.origin - cam.node().position(), cam.node().forward())) /
-                        glm::dot(ray.direction, cam.node().forward());
+    const float along =
+        (c.depth - glm::dot(ray.origin - cam.node().position(), cam.node().forward())) /
+        glm::dot(ray.direction, cam.node().forward());
     const glm::vec3 world = ray.at(along);
     const glm::vec3 back = cam.worldToScreenPoint(world);
     EXPECT_NEAR(back.x, c.pixel.x, 0.05f) << "ortho " << c.orthographic;
@@ -70,7 +71,7 @@ TEST_F(CameraScene, LeftHandedAxesLandWhereTheyShould) {
   const glm::vec3 up = cam.worldToScreenPoint({0, 1, 5});
   EXPECT_GT(right.x, 540.0f);  // +x is to the right
   EXPECT_NEAR(right.y, 960.0f, kEps);
-  EXPECT_GT(up.y, 960.0f);     // +y is up, with the origin at the bottom
+  EXPECT_GT(up.y, 960.0f);  // +y is up, with the origin at the bottom
   EXPECT_NEAR(cam.worldToScreenPoint({0, 0, -5}).z, -5.0f, kEps);  // behind: negative depth
   // Pixels take the Screen service's size; without one the 1080x1920 default.
   screen.setSize(200, 100);

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace pounce {
 namespace {
@@ -15,7 +15,8 @@ namespace {
 class MaterialFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("pounce_material_" + std::to_string(::getpid()));
+    dir_ =
+        std::filesystem::temp_directory_path() / ("pounce_material_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -28,13 +29,14 @@ class MaterialFiles : public ::testing::Test {
 };
 
 TEST_F(MaterialFiles, ReadsEveryKey) {
-  const auto path = write("wall.json", R"({"color": [0.5, 0.25, 1], "colors": {"EmissionColor": [0.1, 0.2, 0.3, 1]},
+  const auto path = write(
+      "wall.json", R"({"color": [0.5, 0.25, 1], "colors": {"EmissionColor": [0.1, 0.2, 0.3, 1]},
                                            "transparent": true, "glossiness": 0.7, "unlit": true})");
   std::string error;
   auto m = loadMaterial(path, error);
   ASSERT_TRUE(m) << error;
   EXPECT_EQ(m->color(), glm::vec4(0.5f, 0.25f, 1.0f, 1.0f));  // three numbers: opaque
-  EXPECT_EQ(m->getColor("Color"), m->color());                 // the main colour is "Color"
+  EXPECT_EQ(m->getColor("Color"), m->color());                // the main colour is "Color"
   EXPECT_EQ(m->getColor("EmissionColor"), glm::vec4(0.1f, 0.2f, 0.3f, 1.0f));
   EXPECT_TRUE(m->transparent);
   EXPECT_TRUE(m->unlit);

@@ -1,10 +1,10 @@
-#include "engine/render/mesh_renderer.h"
 #include "engine/render/mesh_shape.h"
+#include "engine/render/mesh_renderer.h"
 
 #include "engine/core/scene_fixture.h"
 
-#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+#include <glm/geometric.hpp>
 
 namespace pounce {
 namespace {
@@ -25,7 +25,8 @@ TEST(MeshShapes, TrianglesFaceOutAndStayInsideTheShape) {
     SCOPED_TRACE(std::string(meshKindName(s.kind)));
     ASSERT_FALSE(data.indices.empty());
     ASSERT_EQ(data.indices.size() % 3, 0u);
-    const glm::vec3 half = recipe.unit.extents() * 0.5f / glm::max(recipe.scale, glm::vec3(1e-6f)) * recipe.scale;
+    const glm::vec3 half =
+        recipe.unit.extents() * 0.5f / glm::max(recipe.scale, glm::vec3(1e-6f)) * recipe.scale;
     int facing = 0;
     for (std::size_t i = 0; i < data.indices.size(); i += 3) {
       const glm::vec3 a = data.vertices[data.indices[i]].position;

@@ -43,7 +43,7 @@ TEST_F(Effect, WaitsForPlayWhenNotPlayingOnAwake) {
   auto& e = make(false, [](ParticleEffect& p) { p.burstCount = 3; });
   f.stepFor(0.5);
   EXPECT_FALSE(e.isPlaying());
-  e.Play();
+  e.play();
   EXPECT_EQ(e.particles().size(), 3u);
   // By name, as scene controls and scripted calls reach it.
   EXPECT_EQ(e.call("Stop"), "");
@@ -59,7 +59,7 @@ TEST_F(Effect, StopEndsEmissionButLetsParticlesLive) {
   f.stepFor(0.5);
   const std::size_t out = e.particles().size();
   EXPECT_GT(out, 20u);
-  e.Stop();
+  e.stop();
   f.step();
   EXPECT_LE(e.particles().size(), out);
   EXPECT_FALSE(e.particles().empty());

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 namespace pounce {
 namespace {
@@ -47,7 +47,9 @@ struct Drawing : ::testing::Test {
     gl.renderer->render(*f.scene);
     return gl.read();
   }
-  glm::vec4 centre(const RgbaImage& image) { return OffscreenGl::pixel(image, image.width / 2, image.height / 2); }
+  glm::vec4 centre(const RgbaImage& image) {
+    return OffscreenGl::pixel(image, image.width / 2, image.height / 2);
+  }
 };
 
 void expectColour(glm::vec4 got, glm::vec4 want, float eps = 0.02f) {
@@ -170,7 +172,8 @@ TEST_F(Drawing, OverlaysDrawOnTopWithClipping) {
   });
   const RgbaImage image = draw();
   expectColour(OffscreenGl::pixel(image, 5, image.height / 2), {1, 1, 1, 1});
-  expectColour(OffscreenGl::pixel(image, image.width - 40, image.height - 2), kClear);  // clipped away
+  expectColour(OffscreenGl::pixel(image, image.width - 40, image.height - 2),
+               kClear);  // clipped away
   expectColour(OffscreenGl::pixel(image, image.width - 17, 5), {0, 1, 0, 1}, 0.05f);
   expectColour(OffscreenGl::pixel(image, image.width - 3, 5), {0, 0, 1, 1}, 0.05f);
   // The box shows through on the right of the centre, where nothing was painted.
@@ -182,7 +185,8 @@ TEST_F(Drawing, ScreenshotIsAReadablePngOfTheFrame) {
   camera();
   shape("Box", MeshKind::Box, {0, 0, 0}, {1, 0, 0, 1});
   gl.renderer->render(*f.scene);
-  const auto path = std::filesystem::temp_directory_path() / ("pounce_shot_" + std::to_string(::getpid()) + ".png");
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("pounce_shot_" + std::to_string(::getpid()) + ".png");
   std::string error;
   ASSERT_TRUE(writeScreenshotPng(path, error)) << error;
   RgbaImage image;
@@ -208,7 +212,8 @@ TEST(ScreenshotWithoutGl, SaysWhy) {
 TEST(GlslEs, EveryShaderBuildsAndDrawsInAnEs30Context) {
   OffscreenGl gl(64, 64, GlApi::Es30);
   POUNCE_REQUIRE_GL(gl);  // Renderer::create built every shader as GLSL ES 3.00
-  EXPECT_NE(gl.window->glDescription().find("OpenGL ES"), std::string::npos) << gl.window->glDescription();
+  EXPECT_NE(gl.window->glDescription().find("OpenGL ES"), std::string::npos)
+      << gl.window->glDescription();
   testing::SceneFixture f;
   Node& cam = f.scene->createNode("Camera");
   cam.setPosition({0, 0, -5});

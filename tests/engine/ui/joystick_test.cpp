@@ -26,8 +26,8 @@ struct JoystickTest : ::testing::Test, UiFixture {
     stick->handle.reset(&rect(*knob, {.5f, .5f}, {.5f, .5f}, {0, 0}, {80, 80}));
   }
   void expectAxes(glm::vec2 want) {
-    EXPECT_NEAR(stick->Horizontal(), want.x, 1e-4f);
-    EXPECT_NEAR(stick->Vertical(), want.y, 1e-4f);
+    EXPECT_NEAR(stick->horizontal(), want.x, 1e-4f);
+    EXPECT_NEAR(stick->vertical(), want.y, 1e-4f);
   }
   void expectKnobAt(glm::vec2 want) {
     EXPECT_NEAR(knob->position().x, want.x, 1e-3f);

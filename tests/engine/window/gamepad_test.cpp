@@ -69,7 +69,8 @@ TEST_F(VirtualPad, StickButtonAndRumbleReachThePad) {
   EXPECT_NEAR(pads.leftStick().x, 1.0f, 1e-3f);
   EXPECT_NEAR(pads.leftStick().y, -1.0f, 1e-3f);
   // Inside the dead zone the stick reads centred.
-  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, Sint16(32767 * Gamepads::DeadZone * 0.5f));
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX,
+                             Sint16(32767 * Gamepads::DeadZone * 0.5f));
   SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, 0);
   pump(pads);
   EXPECT_EQ(pads.leftStick(), glm::vec2(0.0f));

@@ -90,8 +90,8 @@ TEST_F(Mapping, KeysDriveTheStickAndAreHeldByName) {
   };
   const float d = std::sqrt(0.5f);
   const Case cases[] = {
-      {{SDLK_w}, {0, 1}},        {{SDLK_DOWN}, {0, -1}},          {{SDLK_a}, {-1, 0}},
-      {{SDLK_RIGHT}, {1, 0}},    {{SDLK_w, SDLK_d}, {d, d}},      {{SDLK_LEFT, SDLK_RIGHT}, {0, 0}},
+      {{SDLK_w}, {0, 1}},           {{SDLK_DOWN}, {0, -1}},     {{SDLK_a}, {-1, 0}},
+      {{SDLK_RIGHT}, {1, 0}},       {{SDLK_w, SDLK_d}, {d, d}}, {{SDLK_LEFT, SDLK_RIGHT}, {0, 0}},
       {{SDLK_s, SDLK_a}, {-d, -d}},
   };
   for (const Case& c : cases) {

@@ -28,7 +28,8 @@ struct OffscreenGl {
     window = Window::open(o, error);
     if (!window) return;
     screen.setSize(window->drawableSize().x, window->drawableSize().y);
-    renderer = Renderer::create(screen, error, api == GlApi::Es30 ? GlslTarget::Es300 : GlslTarget::Core330);
+    renderer = Renderer::create(screen, error,
+                                api == GlApi::Es30 ? GlslTarget::Es300 : GlslTarget::Core330);
   }
   ~OffscreenGl() {
     renderer.reset();  // GL objects go before the context
@@ -46,7 +47,8 @@ struct OffscreenGl {
   }
   /// A pixel by lower-left coordinates, as 0..1 floats.
   static glm::vec4 pixel(const RgbaImage& image, int x, int y) {
-    EXPECT_TRUE(x >= 0 && y >= 0 && x < image.width && y < image.height) << "pixel " << x << "," << y;
+    EXPECT_TRUE(x >= 0 && y >= 0 && x < image.width && y < image.height)
+        << "pixel " << x << "," << y;
     x = std::clamp(x, 0, image.width - 1);
     y = std::clamp(y, 0, image.height - 1);
     const std::size_t row = std::size_t(image.height - 1 - y);
@@ -62,7 +64,7 @@ struct OffscreenGl {
 
 }  // namespace pounce::testing
 
-#define POUNCE_REQUIRE_GL(gl)                                                          \
-  do {                                                                                 \
+#define POUNCE_REQUIRE_GL(gl)                                                                  \
+  do {                                                                                         \
     if (!(gl).ok()) GTEST_SKIP() << "no offscreen GL context on this machine: " << (gl).error; \
   } while (false)

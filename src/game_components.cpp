@@ -1,4 +1,4 @@
-#include "game/game_components.h"
+#include "game_components.h"
 
 #include "audio/audio_manager.h"
 #include "audio/time_to_live.h"

@@ -1,4 +1,4 @@
-#include "engine/scene/spec_reader.h"
+#include "engine/scene/description_reader.h"
 
 #include "engine/core/field_types.h"
 #include "engine/core/registry.h"
@@ -22,8 +22,8 @@ constexpr const char* kInstanceKeys =
     "template, name, tag, active, position, rotation, scale, overrides, components, children";
 constexpr const char* kOverrideKeys = "name, tag, active, position, rotation, scale, components";
 
-SpecSource child(const SpecSource& at, std::string_view segment) {
-  SpecSource s = at;
+SourcePlace child(const SourcePlace& at, std::string_view segment) {
+  SourcePlace s = at;
   appendPointer(s.pointer, segment);
   return s;
 }
@@ -33,7 +33,7 @@ std::string inQuotes(std::string_view text) {
 }
 
 // The node properties both nodes and overrides may set (besides the name).
-std::optional<SpecValue>* property(NodeSpec& node, std::string_view key) {
+std::optional<WrittenValue>* property(NodeDescription& node, std::string_view key) {
   if (key == "tag") return &node.tag;
   if (key == "active") return &node.active;
   if (key == "position") return &node.position;
@@ -44,13 +44,14 @@ std::optional<SpecValue>* property(NodeSpec& node, std::string_view key) {
 
 }  // namespace
 
-void SpecReader::problem(const SpecSource& at, std::string expected, std::string found) {
+void DescriptionReader::problem(const SourcePlace& at, std::string expected, std::string found) {
   problems_.push_back(at.doc->problem(at.pointer, std::move(expected), std::move(found)));
 }
 
-std::vector<NodeSpec> SpecReader::readScene(const std::shared_ptr<const JsonDocument>& doc) {
-  std::vector<NodeSpec> out;
-  const SpecSource top{doc, ""};
+std::vector<NodeDescription> DescriptionReader::readScene(
+    const std::shared_ptr<const JsonDocument>& doc) {
+  std::vector<NodeDescription> out;
+  const SourcePlace top{doc, ""};
   const nlohmann::json& root = doc->root();
   if (!root.is_object()) {
     problem(top, "a scene: an object with a \"nodes\" array", describeJson(root));
@@ -65,7 +66,7 @@ std::vector<NodeSpec> SpecReader::readScene(const std::shared_ptr<const JsonDocu
     problem(top, "a \"nodes\" array at the top of the scene", "none");
     return out;
   }
-  const SpecSource at = child(top, "nodes");
+  const SourcePlace at = child(top, "nodes");
   if (!nodes->is_array()) {
     problem(at, "an array of nodes", describeJson(*nodes));
     return out;
@@ -77,23 +78,23 @@ std::vector<NodeSpec> SpecReader::readScene(const std::shared_ptr<const JsonDocu
   return out;
 }
 
-std::optional<NodeSpec> SpecReader::readTemplate(const std::shared_ptr<const JsonDocument>& doc,
-                                                 const std::filesystem::path& file,
-                                                 std::string_view name) {
+std::optional<NodeDescription> DescriptionReader::readTemplate(
+    const std::shared_ptr<const JsonDocument>& doc, const std::filesystem::path& file,
+    std::string_view name) {
   including_.push_back({file, std::string(name)});
-  std::optional<NodeSpec> root = readNode(doc->root(), SpecSource{doc, ""}, SelfFrame);
+  std::optional<NodeDescription> root = readNode(doc->root(), SourcePlace{doc, ""}, SelfFrame);
   including_.pop_back();
   return root;
 }
 
-std::optional<NodeSpec> SpecReader::readNode(const nlohmann::json& data, const SpecSource& at,
-                                             int frame) {
+std::optional<NodeDescription> DescriptionReader::readNode(const nlohmann::json& data,
+                                                           const SourcePlace& at, int frame) {
   if (!data.is_object()) {
     problem(at, "a node (an object with a name)", describeJson(data));
     return std::nullopt;
   }
   if (data.contains("template")) return readInstance(data, at, frame);
-  NodeSpec node;
+  NodeDescription node;
   node.id = nextId_++;
   node.at = at;
   readNodeKeys(node, data, at, frame == SelfFrame ? node.id : frame, false);
@@ -101,7 +102,8 @@ std::optional<NodeSpec> SpecReader::readNode(const nlohmann::json& data, const S
   return node;
 }
 
-void SpecReader::readName(const nlohmann::json& data, const SpecSource& at, std::string& out) {
+void DescriptionReader::readName(const nlohmann::json& data, const SourcePlace& at,
+                                 std::string& out) {
   const bool valid = data.is_string() && !data.get_ref<const std::string&>().empty() &&
                      data.get_ref<const std::string&>().find('/') == std::string::npos &&
                      data != "." && data != "..";
@@ -110,14 +112,14 @@ void SpecReader::readName(const nlohmann::json& data, const SpecSource& at, std:
   out = data.get<std::string>();
 }
 
-void SpecReader::readNodeKeys(NodeSpec& node, const nlohmann::json& data, const SpecSource& at,
-                              int frame, bool instance) {
+void DescriptionReader::readNodeKeys(NodeDescription& node, const nlohmann::json& data,
+                                     const SourcePlace& at, int frame, bool instance) {
   for (const auto& [key, value] : data.items()) {
-    const SpecSource where = child(at, key);
+    const SourcePlace where = child(at, key);
     if (key == "name") {
       readName(value, where, node.name);
     } else if (auto* prop = property(node, key)) {
-      *prop = SpecValue{&value, where, frame};
+      *prop = WrittenValue{&value, where, frame};
     } else if (key == "components") {
       if (!value.is_array()) {
         problem(where, "an array of components", describeJson(value));
@@ -145,8 +147,9 @@ void SpecReader::readNodeKeys(NodeSpec& node, const nlohmann::json& data, const 
   }
 }
 
-std::optional<ComponentSpec> SpecReader::readComponent(const nlohmann::json& data,
-                                                       const SpecSource& at, int frame) {
+std::optional<ComponentDescription> DescriptionReader::readComponent(const nlohmann::json& data,
+                                                                     const SourcePlace& at,
+                                                                     int frame) {
   if (!data.is_object()) {
     problem(at, "a component (an object with a \"type\")", describeJson(data));
     return std::nullopt;
@@ -160,12 +163,12 @@ std::optional<ComponentSpec> SpecReader::readComponent(const nlohmann::json& dat
     problem(child(at, "type"), "a component type: " + registry_.names(), describeJson(*type));
     return std::nullopt;
   }
-  ComponentSpec c;
+  ComponentDescription c;
   c.type = type->get<std::string>();
   c.at = at;
   for (const auto& [key, value] : data.items()) {
     if (key == "type") continue;
-    SpecValue v{&value, child(at, key), frame};
+    WrittenValue v{&value, child(at, key), frame};
     if (key == "enabled") {
       c.enabled = std::move(v);
     } else {
@@ -175,9 +178,9 @@ std::optional<ComponentSpec> SpecReader::readComponent(const nlohmann::json& dat
   return c;
 }
 
-std::optional<NodeSpec> SpecReader::readInstance(const nlohmann::json& data, const SpecSource& at,
-                                                 int frame) {
-  const SpecSource where = child(at, "template");
+std::optional<NodeDescription> DescriptionReader::readInstance(const nlohmann::json& data,
+                                                               const SourcePlace& at, int frame) {
+  const SourcePlace where = child(at, "template");
   const nlohmann::json& path = data.at("template");
   if (!path.is_string()) {
     problem(where, "the path of a template file in the assets folder", describeJson(path));
@@ -201,7 +204,7 @@ std::optional<NodeSpec> SpecReader::readInstance(const nlohmann::json& data, con
     return std::nullopt;
   }
   including_.push_back({file, name});
-  std::optional<NodeSpec> root = readNode(doc->root(), SpecSource{doc, ""}, SelfFrame);
+  std::optional<NodeDescription> root = readNode(doc->root(), SourcePlace{doc, ""}, SelfFrame);
   including_.pop_back();
   if (!root) return std::nullopt;
   // What the instance itself sets is written in the including file: it is read in that frame.
@@ -214,8 +217,9 @@ std::optional<NodeSpec> SpecReader::readInstance(const nlohmann::json& data, con
   return root;
 }
 
-NodeSpec* SpecReader::findInCopy(NodeSpec& root, std::string_view path, std::string& why) {
-  NodeSpec* at = &root;
+NodeDescription* DescriptionReader::findInCopy(NodeDescription& root, std::string_view path,
+                                               std::string& why) {
+  NodeDescription* at = &root;
   std::string walked;
   while (!path.empty()) {
     const std::size_t slash = path.find('/');
@@ -228,7 +232,7 @@ NodeSpec* SpecReader::findInCopy(NodeSpec& root, std::string_view path, std::str
       return nullptr;
     }
     const auto matches = std::count_if(at->children.begin(), at->children.end(),
-                                       [part](const NodeSpec& n) { return n.name == part; });
+                                       [part](const NodeDescription& n) { return n.name == part; });
     if (matches != 1) {
       why = matches == 0
                 ? "no node named " + inQuotes(part) + " under " + where
@@ -236,23 +240,23 @@ NodeSpec* SpecReader::findInCopy(NodeSpec& root, std::string_view path, std::str
       return nullptr;
     }
     at = &*std::find_if(at->children.begin(), at->children.end(),
-                        [part](const NodeSpec& n) { return n.name == part; });
+                        [part](const NodeDescription& n) { return n.name == part; });
     walked += (walked.empty() ? "" : "/") + std::string(part);
   }
   return at;
 }
 
-void SpecReader::applyOverrides(NodeSpec& root, const nlohmann::json& data, const SpecSource& at,
-                                int frame) {
+void DescriptionReader::applyOverrides(NodeDescription& root, const nlohmann::json& data,
+                                       const SourcePlace& at, int frame) {
   if (!data.is_object()) {
     return problem(at,
                    "an object from node paths in the copy (\"\" for its root) to what they change",
                    describeJson(data));
   }
   for (const auto& [path, change] : data.items()) {
-    const SpecSource where = child(at, path);
+    const SourcePlace where = child(at, path);
     std::string why;
-    NodeSpec* target = findInCopy(root, path, why);
+    NodeDescription* target = findInCopy(root, path, why);
     if (!target) {
       problem(where, "the path of a node in the template copy", why);
       continue;
@@ -263,11 +267,11 @@ void SpecReader::applyOverrides(NodeSpec& root, const nlohmann::json& data, cons
       continue;
     }
     for (const auto& [key, value] : change.items()) {
-      const SpecSource valueAt = child(where, key);
+      const SourcePlace valueAt = child(where, key);
       if (key == "name") {
         readName(value, valueAt, target->name);
       } else if (auto* prop = property(*target, key)) {
-        *prop = SpecValue{&value, valueAt, frame};
+        *prop = WrittenValue{&value, valueAt, frame};
       } else if (key == "components") {
         overrideComponents(*target, value, valueAt, frame);
       } else {
@@ -278,20 +282,21 @@ void SpecReader::applyOverrides(NodeSpec& root, const nlohmann::json& data, cons
   }
 }
 
-void SpecReader::overrideComponents(NodeSpec& node, const nlohmann::json& data,
-                                    const SpecSource& at, int frame) {
+void DescriptionReader::overrideComponents(NodeDescription& node, const nlohmann::json& data,
+                                           const SourcePlace& at, int frame) {
   if (!data.is_object()) {
     return problem(at, "an object from component types to field values", describeJson(data));
   }
   for (const auto& item : data.items()) {
     const std::string& type = item.key();
     const nlohmann::json& fields = item.value();
-    const SpecSource where = child(at, type);
+    const SourcePlace where = child(at, type);
     auto c = std::find_if(node.components.begin(), node.components.end(),
-                          [&type](const ComponentSpec& s) { return s.type == type; });
+                          [&type](const ComponentDescription& s) { return s.type == type; });
     if (c == node.components.end()) {
       std::string types;
-      for (const ComponentSpec& s : node.components) types += (types.empty() ? "" : ", ") + s.type;
+      for (const ComponentDescription& s : node.components)
+        types += (types.empty() ? "" : ", ") + s.type;
       problem(where,
               "a component type the node " + inQuotes(node.name) +
                   " has: " + (types.empty() ? "(none)" : types),
@@ -304,13 +309,13 @@ void SpecReader::overrideComponents(NodeSpec& node, const nlohmann::json& data,
     }
     for (const auto& field : fields.items()) {
       const std::string& key = field.key();
-      SpecValue v{&field.value(), child(where, key), frame};
+      WrittenValue v{&field.value(), child(where, key), frame};
       if (key == "enabled") {
         c->enabled = std::move(v);
         continue;
       }
       auto f = std::find_if(c->fields.begin(), c->fields.end(),
-                            [&key](const FieldSpec& s) { return s.name == key; });
+                            [&key](const FieldDescription& s) { return s.name == key; });
       if (f != c->fields.end()) {
         f->value = std::move(v);
       } else {

@@ -15,7 +15,7 @@
 namespace pounce {
 
 /// Where something was written: a document and the JSON pointer inside it.
-struct SpecSource {
+struct SourcePlace {
   std::shared_ptr<const JsonDocument> doc;
   std::string pointer;
 };
@@ -25,31 +25,31 @@ inline constexpr int SceneFrame = -1;
 
 /// A value as written. `frame` is the id of the template copy whose file holds it (node paths
 /// in it may not leave that copy), or SceneFrame.
-struct SpecValue {
+struct WrittenValue {
   const nlohmann::json* data = nullptr;  ///< points into `at.doc`, which the value keeps alive
-  SpecSource at;
+  SourcePlace at;
   int frame = SceneFrame;
 };
 
-struct FieldSpec {
+struct FieldDescription {
   std::string name;
-  SpecValue value;
+  WrittenValue value;
 };
 
-struct ComponentSpec {
+struct ComponentDescription {
   std::string type;  ///< a registered type name (unknown types are reported and left out)
-  SpecSource at;
-  std::optional<SpecValue> enabled;
-  std::vector<FieldSpec> fields;  ///< in the order written; an override replaces in place
+  SourcePlace at;
+  std::optional<WrittenValue> enabled;
+  std::vector<FieldDescription> fields;  ///< in the order written; an override replaces in place
 };
 
-struct NodeSpec {
+struct NodeDescription {
   int id = 0;  ///< unique within one read
   std::string name;
-  SpecSource at;
-  std::optional<SpecValue> tag, active, position, rotation, scale;
-  std::vector<ComponentSpec> components;
-  std::vector<NodeSpec> children;
+  SourcePlace at;
+  std::optional<WrittenValue> tag, active, position, rotation, scale;
+  std::vector<ComponentDescription> components;
+  std::vector<NodeDescription> children;
 };
 
 }  // namespace pounce
