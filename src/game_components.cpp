@@ -1,9 +1,13 @@
 #include "game_components.h"
 
+#include "actors/dog.h"
+#include "actors/level_markers.h"
+#include "actors/mouse.h"
 #include "audio/audio_manager.h"
 #include "audio/time_to_live.h"
 #include "camera/camera_object_occlusion.h"
 #include "camera/complete_camera_controller.h"
+#include "cat/cat_controller.h"
 #include "game/game_manager.h"
 #include "game/level.h"
 #include "game/level_manager1.h"
@@ -31,4 +35,15 @@ void registerGameComponents(pounce::ComponentRegistry& registry) {
       .add<ForwardMovement>()
       .add<Rotate>()
       .add<ParticleManager>();
+  registry.add<CatController>();
+  registry.add<Zone>()
+      .add<JumpZone>()
+      .add<EndZone>()
+      .add<EndTrigger>()
+      .add<DogZone>()
+      .add<AttackZone>()
+      .add<Bed>()
+      .add<Breakable>()
+      .add<Jumpable>();
+  registry.add<Dog>().add<Mouse>();
 }

@@ -109,7 +109,7 @@ void GameManager::Next() {
 }
 
 void GameManager::MotionRestart(const std::string& value) {
-  pounce::RestartAllById(scene(), value);
+  pounce::restartTweensById(scene(), value);
 }
 
 float GameManager::totalCash() const {

@@ -27,8 +27,10 @@ TEST_F(HouseRun, SwitchesStoreTheSettingsAndTheSoundSwitchSilencesTheWinButNotIt
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_THAT(storeWrites(run, "Sound"), ElementsAre("Off"));
   EXPECT_THAT(storeWrites(run, "Music"), ElementsAre("Off"));
-  EXPECT_LT(firstTime(run, {{"type", "sound"}, {"action", "play"}}), 0.0)
-      << "no sound plays with the switch off";
+  // The cat's "cat" plays on the first frame, before the switch goes off; nothing after.
+  for (const auto& sound : run.of("sound")) {
+    if (sound["action"] == "play") EXPECT_LT(sound["time"].get<double>(), 0.2) << sound.dump();
+  }
   const std::vector<nlohmann::json> cash = storeWrites(run, "totalCash");
   ASSERT_EQ(cash.size(), 20u);
   EXPECT_NEAR(cash.back().get<double>(), 100.0, 1e-3);

@@ -4,11 +4,15 @@
 
 #include "engine/core/registry.h"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <functional>
 #include <string>
 
 namespace pounce {
+
+class Scene;
 
 /// What the game adds to the engine: its components and its bundled scene.
 struct GameDefinition {
@@ -17,6 +21,9 @@ struct GameDefinition {
   std::string title = "Pounce";
   /// The saved integer that `--level N` sets to N - 1 before the scene loads.
   std::string levelIndexKey = "CurrentLevel";
+  /// The scene's levels in play order, one object each, for `pounce levels` (its keys become
+  /// the table's columns); empty when the game has no level list.
+  std::function<nlohmann::ordered_json(const Scene&)> describeLevels;
 };
 
 /// Runs the command line; returns the process exit code (2 for bad input).

@@ -46,6 +46,11 @@ void addRunOptions(CLI::App& cmd, LaunchOptions& o, std::string& until, std::str
   cmd.add_option("--safe-area", safeArea, "Simulate a safe area X,Y,W,H in pixels");
   cmd.add_option("--width", o.width, "Screen width in pixels")->check(CLI::Range(64, 8192));
   cmd.add_option("--height", o.height, "Screen height in pixels")->check(CLI::Range(64, 8192));
+  cmd.add_option("--watch", o.watch,
+                 "Trace a node (its path, or a component type: the first node with one) as "
+                 "watch events; repeatable");
+  cmd.add_option("--watch-every", o.watchEvery, "Frames between two watch events (default 1)")
+      ->check(CLI::Range(1, 1000000));
 }
 
 }  // namespace
@@ -64,6 +69,12 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   CLI::App* check = app.add_subcommand("check", "Check a scene file and list every problem");
   check->add_option("file", o.checkFile, "Scene file")->required();
   check->add_option("--assets", o.assets, "Folder of the bundled assets")
+      ->check(CLI::ExistingDirectory);
+
+  CLI::App* levels = app.add_subcommand("levels", "List the scene's levels");
+  levels->add_option("--scene", o.scene, "Scene file instead of the bundled house");
+  levels->add_flag("--json", o.json, "Print a JSON array instead of a table");
+  levels->add_option("--assets", o.assets, "Folder of the bundled assets")
       ->check(CLI::ExistingDirectory);
 
   ParsedCommandLine result;
@@ -88,6 +99,11 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   };
   if (check->parsed()) {
     o.mode = LaunchMode::Check;
+    result.options = o;
+    return result;
+  }
+  if (levels->parsed()) {
+    o.mode = LaunchMode::Levels;
     result.options = o;
     return result;
   }

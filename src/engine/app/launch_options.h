@@ -4,10 +4,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pounce {
 
-enum class LaunchMode { Window, Headless, Offscreen, Check };
+enum class LaunchMode { Window, Headless, Offscreen, Check, Levels };
 enum class RunUntil { Quit, Won, Lost, Ended };
 
 struct SafeAreaRect {
@@ -32,6 +33,9 @@ struct LaunchOptions {
   std::optional<int> width;         ///< pixels; a window defaults to 540, a headless screen to 1080
   std::optional<int> height;        ///< pixels; a window defaults to 960, a headless screen to 1920
   std::filesystem::path checkFile;  ///< for `pounce check FILE`
+  std::vector<std::string> watch;   ///< node paths or component type names to trace
+  int watchEvery = 1;               ///< frames between two watch events of one node
+  bool json = false;                ///< `pounce levels --json`
 };
 
 struct ParsedCommandLine {

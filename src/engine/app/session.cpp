@@ -3,6 +3,8 @@
 #include "engine/app/asset_locator.h"
 #include "engine/app/check_command.h"
 #include "engine/app/engine_components.h"
+#include "engine/app/level_listing.h"
+#include "engine/app/watch_reporter.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/screenshot.h"
@@ -133,6 +135,10 @@ bool Session::setUp(std::string& error, int& exitCode) {
   loop_->addSystem(*inputFeed_);
   engine_ = EngineServices::create(*loop_, setup, error);
   if (!engine_) return false;
+  if (!options_.watch.empty()) {
+    watch_ = std::make_unique<WatchReporter>(services, options_.watch, options_.watchEvery);
+    loop_->addSystem(*watch_);
+  }
   if (options_.mode == LaunchMode::Headless && (options_.width || options_.height)) {
     // Nothing is drawn, but the interface and the safe area are laid out on this screen.
     engine_->screen().setSize(options_.width.value_or(Screen::DefaultWidth),
@@ -273,6 +279,7 @@ int runApplication(int argc, const char* const* argv, const GameDefinition& game
   }
   const LaunchOptions& o = *parsed.options;
   if (o.mode == LaunchMode::Check) return runCheck(o, game);
+  if (o.mode == LaunchMode::Levels) return runLevels(o, game);
   std::string error;
   int exitCode = 0;
   auto session = Session::create(o, game, error, exitCode);

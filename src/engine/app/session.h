@@ -49,6 +49,7 @@ class Session {
   std::unique_ptr<FrameLoop> loop_;
   std::unique_ptr<ScriptPlayer> script_;
   std::unique_ptr<System> inputFeed_;
+  std::unique_ptr<System> watch_;
   std::unique_ptr<EngineServices> engine_;
   bool quitRequested_ = false;
   bool sawWin_ = false;

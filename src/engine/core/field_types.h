@@ -6,6 +6,7 @@
 #include "engine/core/field_context.h"
 #include "engine/core/node.h"
 #include "engine/core/prefab.h"
+#include "engine/math/curve.h"
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
@@ -110,6 +111,22 @@ struct FieldTraits<glm::quat> {
     float v[3];
     if (!detail::readNumbers<3>(d, v)) return ctx.error(expected(), describeJson(d));
     out = rotationFromEulerDegrees({v[0], v[1], v[2]});
+  }
+};
+
+/// A curve as its keys: [[x, y], ...], sorted by x when read.
+template <>
+struct FieldTraits<math::LinearCurve> {
+  static std::string expected() { return "an array of [x, y] keys"; }
+  static void assign(math::LinearCurve& out, const nlohmann::json& d, FieldContext& ctx) {
+    if (!d.is_array() || d.empty()) return ctx.error(expected(), describeJson(d));
+    std::vector<glm::vec2> keys;
+    for (const auto& key : d) {
+      float xy[2];
+      if (!detail::readNumbers<2>(key, xy)) return ctx.error(expected(), describeJson(key));
+      keys.emplace_back(xy[0], xy[1]);
+    }
+    out = math::LinearCurve(std::move(keys));
   }
 };
 

@@ -1,6 +1,8 @@
 #include "engine/core/reflect.h"
 
 #include "engine/core/component.h"
+#include "engine/core/node.h"
+#include "engine/core/scene.h"
 
 #include <fmt/format.h>
 
@@ -46,6 +48,14 @@ std::string wrongArgument(std::string_view type, std::string_view method, std::s
                           const Value& found) {
   return fmt::format("{}.{} takes {}{}, not {}", type, method,
                      expected == "no argument" ? "" : "a ", expected, valueKind(found));
+}
+
+std::optional<Ref<Node>> ArgTraits<Ref<Node>>::from(const Value& v, const Component& owner) {
+  if (const auto* node = std::get_if<Ref<Node>>(&v)) return *node;
+  if (const auto* path = std::get_if<std::string>(&v)) {
+    if (Node* found = owner.scene().find(*path)) return Ref<Node>(found);
+  }
+  return std::nullopt;
 }
 
 void startReflectedRoutine(Component& owner, Routine routine) {

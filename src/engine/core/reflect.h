@@ -75,6 +75,12 @@ requires std::is_arithmetic_v<N> &&(!std::is_same_v<N, bool>)struct ArgTraits<N>
     return std::nullopt;
   }
 };
+/// A node argument: a node from code, or its path (a text) from a script or a scene.
+template <>
+struct ArgTraits<Ref<Node>> {
+  static constexpr const char* kind = "node";
+  static std::optional<Ref<Node>> from(const Value& v, const Component& owner);
+};
 template <>
 struct ArgTraits<std::string> {
   static constexpr const char* kind = "text";
@@ -150,7 +156,7 @@ class Reflector {
     m.name = name;
     m.argKind = detail::ArgTraits<Arg>::kind;
     m.call = [fn, n = std::string(name)](Component& c, const Value& v) -> std::string {
-      auto arg = detail::ArgTraits<Arg>::from(v);
+      auto arg = readArgument<Arg>(v, c);
       if (!arg) return detail::wrongArgument(T::TypeName, n, detail::ArgTraits<Arg>::kind, v);
       if constexpr (std::is_void_v<R>) {
         (static_cast<T&>(c).*fn)(*arg);
@@ -185,6 +191,14 @@ class Reflector {
       return static_cast<T*>(static_cast<Component*>(object));
     } else {
       return static_cast<T*>(object);
+    }
+  }
+  template <class Arg>
+  static std::optional<Arg> readArgument(const Value& v, const Component& c) {
+    if constexpr (std::is_same_v<Arg, Ref<Node>>) {
+      return detail::ArgTraits<Arg>::from(v, c);
+    } else {
+      return detail::ArgTraits<Arg>::from(v);
     }
   }
   // A routine returned by a by-name method runs on the component; other results are dropped.

@@ -1,12 +1,16 @@
-// Value: the one argument a by-name call may carry (a number, a switch or a text).
+// Value: the one argument a by-name call may carry (a number, a switch, a text or a node).
 #pragma once
+
+#include "engine/core/ref.h"
 
 #include <string>
 #include <variant>
 
 namespace pounce {
 
-using Value = std::variant<std::monostate, double, bool, std::string>;
+class Node;
+
+using Value = std::variant<std::monostate, double, bool, std::string, Ref<Node>>;
 
 /// "none", "number", "bool" or "text": how the argument reads in error messages.
 [[nodiscard]] inline const char* valueKind(const Value& v) noexcept {
@@ -17,6 +21,8 @@ using Value = std::variant<std::monostate, double, bool, std::string>;
       return "bool";
     case 3:
       return "text";
+    case 4:
+      return "node";
     default:
       return "none";
   }

@@ -114,14 +114,14 @@ void TweenAnimation::callOnComplete() {
 }
 
 void TweenAnimation::playById(const std::string& value) {
-  PlayById(node(), value);
+  playTweensById(node(), value);
 }
 
 void TweenAnimation::restartAllById(const std::string& value) {
-  RestartAllById(scene(), value);
+  restartTweensById(scene(), value);
 }
 
-int PlayById(Node& node, std::string_view id) {
+int playTweensById(Node& node, std::string_view id) {
   int played = 0;
   for (const auto& c : node.components()) {
     auto* animation = dynamic_cast<TweenAnimation*>(c.get());
@@ -133,7 +133,7 @@ int PlayById(Node& node, std::string_view id) {
   return played;
 }
 
-int RestartAllById(Scene& scene, std::string_view id) {
+int restartTweensById(Scene& scene, std::string_view id) {
   int restarted = 0;
   for (Component* c : scene.components()) {
     auto* animation = dynamic_cast<TweenAnimation*>(c);

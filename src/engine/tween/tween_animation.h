@@ -1,6 +1,6 @@
 // TweenAnimation: a tween placed in the scene. It is built when the component wakes and plays
 // at once when `autoplay` is set; an identifier lets the game play the tweens of one node
-// (PlayById) or restart every tween of the scene that carries it (RestartAllById).
+// (playTweensById) or restart every tween of the scene that carries it (restartTweensById).
 #pragma once
 
 #include "engine/core/reflect.h"
@@ -33,7 +33,7 @@ class TweenAnimation : public Component {
   POUNCE_COMPONENT(TweenAnimation)
 
  public:
-  std::string id;                    ///< identifier for PlayById and RestartAllById
+  std::string id;                    ///< identifier for playTweensById and restartTweensById
   Ref<Node> target;                  ///< the node changed; empty: this component's node
   TweenKind kind = TweenKind::Move;  // "kind" in scene files: "type" names the component
   glm::vec3 endValue{0.0f};          ///< a position, Euler degrees or a scale, as `type` says
@@ -70,9 +70,9 @@ class TweenAnimation : public Component {
 };
 
 /// Plays the TweenAnimations on `node` (not its children) whose id is `id`; returns how many.
-int PlayById(Node& node, std::string_view id);
+int playTweensById(Node& node, std::string_view id);
 /// Restarts, delays included, every woken TweenAnimation of the scene whose id is `id`, wherever
 /// it is; returns how many.
-int RestartAllById(Scene& scene, std::string_view id);
+int restartTweensById(Scene& scene, std::string_view id);
 
 }  // namespace pounce

@@ -123,7 +123,7 @@ TEST_F(TweenAnimationTest, RestartAllByIdReplaysEveryMatchingTweenFromItsStartWi
   EXPECT_EQ(frame(), f1 + 60);
   EXPECT_TRUE(camTween.tween()->isComplete());
   EXPECT_EQ(other->localPosition(), glm::vec3(7, 0, 0));  // another identifier: untouched
-  EXPECT_EQ(RestartAllById(scene(), "nothing"), 0);
+  EXPECT_EQ(restartTweensById(scene(), "nothing"), 0);
 }
 
 TEST_F(TweenAnimationTest, PlayByIdPlaysOnlyTheTweensOfThatNodeWithThatId) {
@@ -138,7 +138,7 @@ TEST_F(TweenAnimationTest, PlayByIdPlaysOnlyTheTweensOfThatNodeWithThatId) {
   });
   frames(10);
   EXPECT_EQ(cam->localRotation(), glm::quat(1, 0, 0, 0));  // not autoplayed
-  EXPECT_EQ(PlayById(*cam, "rot"), 1);
+  EXPECT_EQ(playTweensById(*cam, "rot"), 1);
   frames(30);
   EXPECT_NEAR(math::angleBetween(cam->localRotation(), math::fromEulerDegrees({0, 90, 0})), 0,
               1e-3);

@@ -1,0 +1,28 @@
+// WatchReporter: traces chosen nodes into the event stream, for level makers and tests.
+// Each watched name is a node path ("/Cat") or a component type name ("CatController", the
+// first node that carries one, shown or hidden). Every `every` frames, at the frame's end, each
+// one found gives {"type":"watch","node","position","yaw","active"[,"state"]}.
+#pragma once
+
+#include "engine/core/system.h"
+
+#include <string>
+#include <vector>
+
+namespace pounce {
+
+class Services;
+
+class WatchReporter : public System {
+ public:
+  /// `every` is at least 1; `services` must outlive the reporter.
+  WatchReporter(Services& services, std::vector<std::string> watched, int every);
+  void endFrame(Scene& scene, double dt) override;
+
+ private:
+  Services& services_;
+  std::vector<std::string> watched_;
+  int every_;
+};
+
+}  // namespace pounce
