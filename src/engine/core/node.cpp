@@ -44,7 +44,8 @@ void Node::setActive(bool active) {
 }
 
 void Node::propagateActive(bool nowActive) {
-  // Components may change the tree from their callbacks: walk by index and re-check.
+  // Components may change the tree from their callbacks: walk by index, and stop once one has
+  // switched this part of the tree back (that switch walks it again itself).
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component& c = *components_[i];
     if (!c.alive()) continue;
@@ -53,11 +54,12 @@ void Node::propagateActive(bool nowActive) {
     } else {
       scene_->disableComponent(c);
     }
-    if (active_ != nowActive) return;  // a callback switched this node back
+    if (activeInHierarchy() != nowActive) return;
   }
   for (std::size_t i = 0; i < children_.size(); ++i) {
     Node& child = *children_[i];
     if (child.active_) child.propagateActive(nowActive);
+    if (activeInHierarchy() != nowActive) return;
   }
 }
 
