@@ -104,41 +104,58 @@ std::vector<ContactEvent> ContactTracker::update(btDispatcher& dispatcher,
 
 namespace {
 
-// The nodes that hear about a collider's contacts: its own, then its rigid body's if that
-// is another node.
-template <class F>
-void forEachListener(const ColliderProxy& self, F&& call) {
-  Node* own = &self.collider->node();
-  Node* bodyNode = self.body ? &self.body->rigidbody->node() : nullptr;
-  if (bodyNode == own) bodyNode = nullptr;
-  for (Node* n : {own, bodyNode}) {
+// One side of an event, read out of the colliders' records before any handler runs: a handler
+// that switches a collider off frees its record.
+struct Side {
+  Node* own = nullptr;       ///< the collider's node
+  Node* bodyNode = nullptr;  ///< its rigid body's node, when that is another node
+  Collider* collider = nullptr;
+  Node* rigidbodyNode = nullptr;
+};
+
+Side sideOf(const ColliderProxy& p) {
+  Side s;
+  s.collider = p.collider;
+  s.own = &p.collider->node();
+  s.rigidbodyNode = p.body ? &p.body->rigidbody->node() : nullptr;
+  s.bodyNode = s.rigidbodyNode == s.own ? nullptr : s.rigidbodyNode;
+  return s;
+}
+
+// Calls the handlers on the nodes that hear about `self`'s contacts, its own and then its
+// body's, while both colliders of the pair are still in the world.
+template <class Live, class F>
+void forEachListener(const Side& self, Live&& pairLive, F&& call) {
+  for (Node* n : {self.own, self.bodyNode}) {
     if (!n) continue;
     // By index: a handler may add components to this node.
     for (std::size_t i = 0; i < n->components().size(); ++i) {
+      if (!pairLive()) return;
       Component* c = n->components()[i].get();
       if (c->alive() && c->isActiveAndEnabled()) call(*c);
     }
   }
 }
 
-void deliverSide(const ContactEvent& e, const ColliderProxy& self, const ColliderProxy& other,
-                 const glm::vec3& normalTowardSelf) {
+template <class Live>
+void deliverSide(const ContactEvent& e, const Side& self, const Side& other,
+                 const glm::vec3& normalTowardSelf, Live&& pairLive) {
   switch (e.kind) {
     case ContactEvent::Kind::TriggerEnter:
-      forEachListener(self, [&](Component& c) { c.onTriggerEnter(*other.collider); });
+      forEachListener(self, pairLive, [&](Component& c) { c.onTriggerEnter(*other.collider); });
       break;
     case ContactEvent::Kind::TriggerExit:
-      forEachListener(self, [&](Component& c) { c.onTriggerExit(*other.collider); });
+      forEachListener(self, pairLive, [&](Component& c) { c.onTriggerExit(*other.collider); });
       break;
     case ContactEvent::Kind::CollisionEnter: {
       Collision collision;
       collision.collider = other.collider;
-      collision.node = &other.collider->node();
-      collision.rigidbodyNode = other.body ? &other.body->rigidbody->node() : nullptr;
+      collision.node = other.own;
+      collision.rigidbodyNode = other.rigidbodyNode;
       collision.thisCollider = self.collider;
       collision.point = e.point;
       collision.normal = normalTowardSelf;
-      forEachListener(self, [&](Component& c) { c.onCollisionEnter(collision); });
+      forEachListener(self, pairLive, [&](Component& c) { c.onCollisionEnter(collision); });
       break;
     }
   }
@@ -147,21 +164,14 @@ void deliverSide(const ContactEvent& e, const ColliderProxy& self, const Collide
 }  // namespace
 
 void deliver(const std::vector<ContactEvent>& events, const LiveColliders& live) {
-  auto find = [&live](std::uint64_t serial) -> const ColliderProxy* {
-    auto it = live.find(serial);
-    return it == live.end() ? nullptr : it->second;
-  };
   for (const ContactEvent& e : events) {
-    for (int side = 0; side < 2; ++side) {
-      const ColliderProxy* a = find(e.a);
-      const ColliderProxy* b = find(e.b);
-      if (!a || !b) break;
-      if (side == 0) {
-        deliverSide(e, *a, *b, e.normalTowardA);
-      } else {
-        deliverSide(e, *b, *a, -e.normalTowardA);
-      }
-    }
+    // Handlers of earlier events may have switched either collider off since.
+    auto pairLive = [&live, &e] { return live.contains(e.a) && live.contains(e.b); };
+    if (!pairLive()) continue;
+    const Side a = sideOf(*live.at(e.a));
+    const Side b = sideOf(*live.at(e.b));
+    deliverSide(e, a, b, e.normalTowardA, pairLive);
+    deliverSide(e, b, a, -e.normalTowardA, pairLive);
   }
 }
 

@@ -45,8 +45,8 @@ class ContactTracker {
   std::vector<Key> touching_;  ///< sorted
 };
 
-/// Calls the handlers of both sides, in order. Each event is re-checked against `live` just
-/// before each side hears it, since earlier handlers may have switched colliders off.
+/// Calls the handlers of both sides, in order. Each event is re-checked against `live` before
+/// every handler: once a handler has switched either collider off, nobody else hears that pair.
 void deliver(const std::vector<ContactEvent>& events, const LiveColliders& live);
 
 }  // namespace pounce::physics_detail

@@ -211,5 +211,50 @@ TEST(ContactEvents, HandlersMayDestroyNodesAndSwitchCollidersOff) {
   f.step(3);
 }
 
+// Handlers on the zone's node and on its body's node after the one that acts still read the
+// pair; so does the other side. Three movers arrive in the same step.
+TEST(ContactEvents, AHandlerThatSwitchesTheOtherOffEndsThatPairsDeliveryOnly) {
+  struct Case {
+    const char* name;
+    std::function<void(Collider&)> act;
+    bool othersHear;  // destruction waits for the frame's end, so every handler still hears
+  };
+  const Case cases[] = {
+      {"collider switched off", [](Collider& c) { c.setEnabled(false); }, false},
+      {"node hidden", [](Collider& c) { c.node().setActive(false); }, false},
+      {"node destroyed", [](Collider& c) { c.node().destroy(); }, true},
+  };
+  for (const Case& c : cases) {
+    PhysicsFixture f;
+    int heard = 0;
+    Node& body = f.node("Body", {0, 0, 0});
+    body.addComponent<Rigidbody>().isKinematic = true;
+    auto& bodyLog = body.addComponent<ContactLog>();
+    Node& zone = f.node("Zone", {0, 0, 0}, &body);
+    zone.addComponent<BoxCollider>().isTrigger = true;
+    auto& vandal = zone.addComponent<Vandal>();
+    vandal.heard = &heard;
+    vandal.act = [&c](Vandal&, Collider& other) { c.act(other); };
+    auto& zoneLog = zone.addComponent<ContactLog>();
+    std::vector<ContactLog*> moverLogs;
+    for (const char* name : {"M1", "M2", "M3"})
+      moverLogs.push_back(&f.log(f.box(name, {-6, 0, 0}, {0.5f, 0.5f, 0.5f})));
+    f.step();
+    for (ContactLog* log : moverLogs) log->node().setPosition({0, 0, 0});
+    f.step();
+
+    EXPECT_EQ(heard, 3) << c.name;
+    const Events all{"enter M1", "enter M2", "enter M3"};
+    EXPECT_EQ(zoneLog.events, c.othersHear ? all : Events{}) << c.name;
+    EXPECT_EQ(bodyLog.events, c.othersHear ? all : Events{}) << c.name;
+    if (!c.othersHear) {
+      for (ContactLog* log : moverLogs) EXPECT_TRUE(log->events.empty()) << c.name;
+    }
+    EXPECT_EQ(f.world.colliderCount(), 1u) << c.name << ": only the zone is left";
+    f.step(3);
+    EXPECT_EQ(heard, 3) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace pounce::testing
