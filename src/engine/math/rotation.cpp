@@ -34,7 +34,11 @@ float angleBetween(const glm::quat& a, const glm::quat& b) noexcept {
 glm::quat rotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) noexcept {
   const float angle = angleBetween(from, to);
   if (angle <= maxDegrees || angle == 0.0f) return glm::normalize(to);
-  return slerp(from, to, maxDegrees / angle);
+  // About the axis of the shorter turn onto `to`: a negative maximum turns away along it.
+  glm::quat turn = glm::normalize(to) * glm::conjugate(glm::normalize(from));
+  if (turn.w < 0.0f) turn = -turn;
+  const glm::vec3 axis = glm::normalize(glm::vec3(turn.x, turn.y, turn.z));
+  return glm::normalize(glm::angleAxis(glm::radians(maxDegrees), axis) * glm::normalize(from));
 }
 
 glm::quat lookRotation(const glm::vec3& direction, const glm::vec3& up) noexcept {

@@ -10,7 +10,8 @@ namespace pounce::math {
 
 /// The angle in degrees (0..180) of the turn that takes `a` to `b`.
 [[nodiscard]] float angleBetween(const glm::quat& a, const glm::quat& b) noexcept;
-/// `from` turned toward `to` by at most `maxDegrees`; exactly `to` when it is that close.
+/// `from` turned toward `to` by at most `maxDegrees`; exactly `to` when it is that close. A
+/// negative maximum turns away from `to` by that many degrees (none when `from` is `to`).
 [[nodiscard]] glm::quat rotateTowards(const glm::quat& from, const glm::quat& to,
                                       float maxDegrees) noexcept;
 /// The rotation whose +z points along `direction` with +y as near `up` as possible. Identity for

@@ -57,15 +57,17 @@ TEST(VectorTest, MoveTowardsNeverOvershoots) {
   for (const Case& c : cases) expectNear(moveTowards(c.from, c.to, c.step), c.want);
 }
 
-TEST(RotationTest, RotateTowardsTurnsByAtMostTheAngle) {
+TEST(RotationTest, RotateTowardsTurnsByAtMostTheAngleAndAwayWhenNegative) {
   struct Case {
     glm::quat from, to;
     float maxDegrees, wantYaw;
   };
   const Case cases[] = {
-      {yaw(0), yaw(90), 30, 30},    {yaw(0), yaw(90), 90, 90}, {yaw(0), yaw(90), 500, 90},
+      {yaw(0), yaw(90), 30, 30},    {yaw(0), yaw(90), 90, 90},    {yaw(0), yaw(90), 500, 90},
       {yaw(0), -yaw(90), 30, 30},  // the same rotation with the opposite sign: still the short way
-      {yaw(10), yaw(-80), 30, -20}, {yaw(45), yaw(45), 0, 45},
+      {yaw(10), yaw(-80), 30, -20}, {yaw(45), yaw(45), 0, 45},    {yaw(0), yaw(90), 0, 0},
+      {yaw(0), yaw(90), -30, -30},  {yaw(10), yaw(-80), -30, 40}, {yaw(0), -yaw(90), -30, -30},
+      {yaw(0), yaw(90), -200, 160}, {yaw(45), yaw(45), -30, 45},
   };
   for (const Case& c : cases) {
     const glm::quat r = rotateTowards(c.from, c.to, c.maxDegrees);
