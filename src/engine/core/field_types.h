@@ -5,6 +5,7 @@
 
 #include "engine/core/field_context.h"
 #include "engine/core/node.h"
+#include "engine/core/number_fit.h"
 #include "engine/core/prefab.h"
 #include "engine/math/curve.h"
 
@@ -48,12 +49,7 @@ struct FieldTraits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<
   static void assign(I& out, const nlohmann::json& d, FieldContext& ctx) {
     if (!d.is_number()) return ctx.error(expected(), describeJson(d));
     const double v = d.get<double>();
-    if (v != std::floor(v) || v < static_cast<double>(std::numeric_limits<I>::min()) ||
-        v > static_cast<double>(std::numeric_limits<I>::max())) {
-      return ctx.error(fmt::format("a whole number from {} to {}", std::numeric_limits<I>::min(),
-                                   std::numeric_limits<I>::max()),
-                       describeJson(d));
-    }
+    if (!numberFits<I>(v)) return ctx.error(fittingNumber<I>(), describeJson(d));
     out = static_cast<I>(v);
   }
 };
@@ -63,7 +59,9 @@ struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   static std::string expected() { return "a number"; }
   static void assign(F& out, const nlohmann::json& d, FieldContext& ctx) {
     if (!d.is_number()) return ctx.error(expected(), describeJson(d));
-    out = static_cast<F>(d.get<double>());
+    const double v = d.get<double>();
+    if (!numberFits<F>(v)) return ctx.error(fittingNumber<F>(), describeJson(d));
+    out = static_cast<F>(v);
   }
 };
 

@@ -46,8 +46,10 @@ namespace detail {
 
 std::string wrongArgument(std::string_view type, std::string_view method, std::string_view expected,
                           const Value& found) {
-  return fmt::format("{}.{} takes {}{}, not {}", type, method,
-                     expected == "no argument" ? "" : "a ", expected, valueKind(found));
+  // A number is shown by value: it may be the right kind and still not fit.
+  const auto* number = std::get_if<double>(&found);
+  return fmt::format("{}.{} takes {}, not {}", type, method, expected,
+                     number ? fmt::format("the number {}", *number) : valueKind(found));
 }
 
 std::optional<Ref<Node>> ArgTraits<Ref<Node>>::from(const Value& v, const Component& owner) {

@@ -62,6 +62,7 @@ struct ArgTraits {
 template <>
 struct ArgTraits<bool> {
   static constexpr const char* kind = "bool";
+  static std::string expected() { return "a bool"; }
   static std::optional<bool> from(const Value& v) {
     if (auto* b = std::get_if<bool>(&v)) return *b;
     return std::nullopt;
@@ -70,20 +71,24 @@ struct ArgTraits<bool> {
 template <class N>
 requires std::is_arithmetic_v<N> &&(!std::is_same_v<N, bool>)struct ArgTraits<N> {
   static constexpr const char* kind = "number";
+  static std::string expected() { return fittingNumber<N>(); }
   static std::optional<N> from(const Value& v) {
-    if (auto* d = std::get_if<double>(&v)) return static_cast<N>(*d);
-    return std::nullopt;
+    auto* d = std::get_if<double>(&v);
+    if (!d || !numberFits<N>(*d)) return std::nullopt;
+    return static_cast<N>(*d);
   }
 };
 /// A node argument: a node from code, or its path (a text) from a script or a scene.
 template <>
 struct ArgTraits<Ref<Node>> {
   static constexpr const char* kind = "node";
+  static std::string expected() { return "a node"; }
   static std::optional<Ref<Node>> from(const Value& v, const Component& owner);
 };
 template <>
 struct ArgTraits<std::string> {
   static constexpr const char* kind = "text";
+  static std::string expected() { return "a text"; }
   static std::optional<std::string> from(const Value& v) {
     if (auto* s = std::get_if<std::string>(&v)) return *s;
     return std::nullopt;
@@ -157,7 +162,7 @@ class Reflector {
     m.argKind = detail::ArgTraits<Arg>::kind;
     m.call = [fn, n = std::string(name)](Component& c, const Value& v) -> std::string {
       auto arg = readArgument<Arg>(v, c);
-      if (!arg) return detail::wrongArgument(T::TypeName, n, detail::ArgTraits<Arg>::kind, v);
+      if (!arg) return detail::wrongArgument(T::TypeName, n, detail::ArgTraits<Arg>::expected(), v);
       if constexpr (std::is_void_v<R>) {
         (static_cast<T&>(c).*fn)(*arg);
       } else {

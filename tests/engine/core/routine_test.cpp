@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace pounce {
 namespace {
 
@@ -16,10 +18,13 @@ struct Sequencer : Component {
   static void reflect(Reflector<Sequencer>& r) {
     r.method("Ping", &Sequencer::Ping)
         .method("Number", &Sequencer::Number)
-        .method("Run", &Sequencer::Run);
+        .method("Run", &Sequencer::Run)
+        .method("Repeat", &Sequencer::Repeat);
   }
   void Ping() { ++pings; }
   void Number(float v) { lastNumber = v; }
+  void Repeat(int times) { lastTimes = times; }
+  int lastTimes = 0;
   Routine Inner() {
     steps.push_back("inner");
     co_await seconds(0.5);
@@ -117,12 +122,54 @@ TEST_F(RoutineTest, UnknownDelayedCallWarnsOnceNamingTypeAndMethod) {
 TEST_F(RoutineTest, CallByNameChecksTheArgument) {
   EXPECT_EQ(seq.call("Number", Value{2.5}), "");
   EXPECT_FLOAT_EQ(seq.lastNumber, 2.5f);
-  EXPECT_NE(seq.call("Number", Value{std::string("x")}).find("takes a number"), std::string::npos);
+  EXPECT_NE(seq.call("Number", Value{std::string("x")}).find("takes a finite number"),
+            std::string::npos);
   EXPECT_NE(seq.call("Ping", Value{true}).find("no argument"), std::string::npos);
   const std::string err = seq.call("Nope");
-  EXPECT_NE(err.find("Ping, Number, Run"), std::string::npos) << err;
+  EXPECT_NE(err.find("Ping, Number, Run, Repeat"), std::string::npos) << err;
   EXPECT_EQ(seq.call("Run"), "");
   EXPECT_EQ(seq.steps.front(), "begin") << "a routine called by name starts on its component";
+}
+
+TEST_F(RoutineTest, NumberArgumentsMustFitTheParameter) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::string whole = "Sequencer.Repeat takes a whole number from -2147483648 to 2147483647";
+  const std::string finite = "Sequencer.Number takes a finite number from -3.4028235e+38";
+  struct Case {
+    const char* method;
+    double argument;
+    std::string refusal;  // empty: taken
+  };
+  const Case cases[] = {
+      {"Repeat", 3, ""},
+      {"Repeat", 2147483647, ""},
+      {"Repeat", -2147483648.0, ""},
+      {"Repeat", 2147483648.0, whole + ", not the number 2147483648"},
+      {"Repeat", -2147483649.0, whole},
+      {"Repeat", 1e300, whole + ", not the number 1e+300"},
+      {"Repeat", -inf, whole + ", not the number -inf"},
+      {"Repeat", nan, whole + ", not the number nan"},
+      {"Repeat", 2.5, whole},
+      {"Number", -1e30, ""},
+      {"Number", 1e300, finite},
+      {"Number", inf, finite},
+      {"Number", nan, finite},
+  };
+  for (const Case& c : cases) {
+    seq.lastTimes = 0;
+    seq.lastNumber = 0;
+    const std::string err = seq.call(c.method, Value{c.argument});
+    if (c.refusal.empty()) {
+      EXPECT_EQ(err, "") << c.method << " " << c.argument;
+      EXPECT_EQ(std::string(c.method) == "Repeat" ? seq.lastTimes : seq.lastNumber,
+                static_cast<float>(c.argument));
+    } else {
+      EXPECT_EQ(err.substr(0, c.refusal.size()), c.refusal) << c.method << " " << c.argument;
+      EXPECT_EQ(seq.lastTimes, 0);
+      EXPECT_EQ(seq.lastNumber, 0.0f);
+    }
+  }
 }
 
 }  // namespace
