@@ -1,10 +1,13 @@
 #include "ui/cash_collection_controll.h"
 
+#include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/services.h"
 #include "engine/tween/tween_system.h"
 #include "game/game_manager.h"
 #include "ui/ui_manager.h"
+
+#include <fmt/format.h>
 
 void CashCollectionControll::reflect(pounce::Reflector<CashCollectionControll>& r) {
   r.field("pricepercash", &CashCollectionControll::pricepercash)
@@ -18,11 +21,14 @@ void CashCollectionControll::reflect(pounce::Reflector<CashCollectionControll>& 
       .method("Deactive", &CashCollectionControll::Deactive);
 }
 
-namespace {
-pounce::TweenSystem& tweens(const pounce::Component& c) {
-  return *c.services().find<pounce::TweenSystem>();
+pounce::TweenSystem* CashCollectionControll::tweens(std::string_view step) const {
+  auto* system = services().find<pounce::TweenSystem>();
+  if (!system) {
+    pounce::log::warning(
+        fmt::format("ui: [{}] {} found no tween system; nothing moves", node().path(), step));
+  }
+  return system;
 }
-}  // namespace
 
 void CashCollectionControll::onEnable() {
   index = 0;
@@ -34,15 +40,17 @@ void CashCollectionControll::onEnable() {
 }
 
 void CashCollectionControll::NextCashFloat() {
-  if (!services().find<pounce::TweenSystem>() || !StartingPosition) return;
+  if (!StartingPosition) return;
+  pounce::TweenSystem* system = tweens("NextCashFloat");
+  if (!system) return;
   for (int j = 0; j < itemCount(); ++j) {
-    mySequence = tweens(*this).sequence();
+    mySequence = system->sequence();
     pounce::Node& item = *node().child(static_cast<std::size_t>(j));
     const glm::vec3 place = item.position();
     item.setActive(true);
     item.setPosition(StartingPosition->position());
     pounce::Ref<CashCollectionControll> self(this);
-    auto burst = tweens(*this).move(item, place, 0.35);
+    auto burst = system->move(item, place, 0.35);
     burst->setEase(pounce::Ease::InSine).onComplete([self] {
       if (self) self->MoveToTarget();
     });
@@ -54,31 +62,35 @@ void CashCollectionControll::NextCashFloat() {
 
 void CashCollectionControll::MoveToTarget() {
   if (index1 >= itemCount() || !TargetPosition) return;
-  mySequence = tweens(*this).sequence();
+  pounce::TweenSystem* system = tweens("MoveToTarget");
+  if (!system) return;
+  mySequence = system->sequence();
   pounce::Node& item = *node().child(static_cast<std::size_t>(index1));
   pounce::Ref<CashCollectionControll> self(this);
-  auto fly = tweens(*this).move(item, TargetPosition->position(), 1.0);
+  auto fly = system->move(item, TargetPosition->position(), 1.0);
   fly->setEase(pounce::Ease::InSine).onComplete([self] {
     if (self) self->AnimateCashs();
   });
   mySequence->append(fly);
-  mySequence->append(tweens(*this).scale(item, glm::vec3(1.0f), 1.0));
+  mySequence->append(system->scale(item, glm::vec3(1.0f), 1.0));
   mySequence->prependInterval(index1 * 0.025);
   index1 += 1;
 }
 
 void CashCollectionControll::AnimateCashs() {
+  pounce::Node* counter = TargetPosition ? TargetPosition->parent() : nullptr;
+  pounce::TweenSystem* system = counter ? tweens("AnimateCashs") : nullptr;
+  if (counter && !system) return;
   pounce::AudioSource* player = audio();
   // The last item lands after the controller has hidden itself; a hidden controller stays silent.
   if (player && player->isActiveAndEnabled() && !player->isPlaying() && GameManager::Instance &&
       GameManager::Instance->sound()) {
     player->play();
   }
-  pounce::Node* counter = TargetPosition ? TargetPosition->parent() : nullptr;
   if (!counter) return landed();
   counter->setLocalScale(glm::vec3(1.1f));
   pounce::Ref<CashCollectionControll> self(this);
-  tweens(*this).scale(*counter, glm::vec3(1.0f), 0.02)->onComplete([self] {
+  system->scale(*counter, glm::vec3(1.0f), 0.02)->onComplete([self] {
     if (self) self->landed();
   });
 }

@@ -6,10 +6,12 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/reflect.h"
 #include "engine/tween/sequence.h"
+#include "engine/tween/tween_system.h"
 
 #include <glm/vec3.hpp>
 
 #include <memory>
+#include <string_view>
 
 class CashCollectionControll : public pounce::Component {
   POUNCE_COMPONENT(CashCollectionControll)
@@ -34,6 +36,8 @@ class CashCollectionControll : public pounce::Component {
 
  private:
   void landed();
+  /// The tween system; null, after one warning naming `step`, when none runs.
+  [[nodiscard]] pounce::TweenSystem* tweens(std::string_view step) const;
   [[nodiscard]] int itemCount() const { return static_cast<int>(node().childCount()); }
   [[nodiscard]] pounce::AudioSource* audio() const { return getComponent<pounce::AudioSource>(); }
 };

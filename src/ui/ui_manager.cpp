@@ -1,6 +1,7 @@
 #include "ui/ui_manager.h"
 
 #include "audio/global_audio_player.h"
+#include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/tween/tween_animation.h"
 #include "game/game_manager.h"
@@ -8,6 +9,8 @@
 #include "ui/cash_collection_controll.h"
 #include "ui/cash_move.h"
 #include "ui/number_text.h"
+
+#include <fmt/format.h>
 
 void GamePlay::reflect(pounce::Reflector<GamePlay>& r) {
   r.field("panel", &GamePlay::panel)
@@ -81,7 +84,16 @@ void UiManager::UpdateCashCountTxt(glm::vec3 cashposition, int Price) {
   writeCashCounter();
   pounce::Node* pool = gamePlay.cashParent.get();
   if (!pool || pool->childCount() == 0) return;
-  pounce::Node* item = pool->child(static_cast<std::size_t>(cashImageIndex));
+  pounce::Node* item =
+      cashImageIndex >= 0 ? pool->child(static_cast<std::size_t>(cashImageIndex)) : nullptr;
+  if (!item) {
+    // The pool lost items since the last launch.
+    pounce::log::warning(fmt::format(
+        "ui: [{}] the cash pool has no item {}; none flies this time and the next is item 0",
+        pool->path(), cashImageIndex));
+    cashImageIndex = 0;
+    return;
+  }
   if (auto* move = item->getComponent<CashMove>()) move->startingPosition = cashposition;
   item->setActive(true);
   cashImageIndex += 1;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace pounce::testing {
 namespace {
 
@@ -106,6 +108,32 @@ TEST_F(PayoutTest, LandingsChimeOnlyWithTheSoundSwitchOn) {
   world.seconds(1.5);
   EXPECT_NEAR(world.store().getFloat("totalCash", 0), 40.0f, 1e-3)
       << "the payout itself is unchanged";
+}
+
+TEST_F(PayoutTest, WithoutATweenSystemEachStepWarnsOnceAndNothingMoves) {
+  world.load();
+  world.frames(1);
+  auto* tweens = world.services().find<TweenSystem>();
+  world.services().provide<TweenSystem>(nullptr);
+  world.clearEvents();
+  GameManager::Instance->uiManager->levelComplete.panel->setActive(true);
+  controller().totalCash = 20.0f;
+  controller().node().setActive(true);
+  const glm::vec3 first = controller().node().child(0)->position();
+  EXPECT_EQ(controller().call("MoveToTarget"), "");
+  EXPECT_EQ(controller().call("AnimateCashs"), "");
+  world.seconds(3.0);
+  world.services().provide(tweens);
+
+  const auto warnings = world.warnings();
+  ASSERT_EQ(warnings.size(), 3u);
+  for (const char* step : {"NextCashFloat", "MoveToTarget", "AnimateCashs"}) {
+    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [step](const std::string& w) {
+      return w.find(step) != w.npos;
+    })) << step;
+  }
+  EXPECT_EQ(controller().node().child(0)->position(), first);
+  EXPECT_TRUE(cashWrites().empty());
 }
 
 }  // namespace

@@ -121,6 +121,29 @@ TEST_F(UiManagerTest, TheCashPoolLaunchesItsItemsInTurn) {
       << "each call credits its whole price";
 }
 
+TEST_F(UiManagerTest, APoolThatLostItemsWarnsOnceAndStartsAgainAtTheFirst) {
+  start();
+  Node& pool = *ui().gamePlay.cashParent;
+  ui().UpdateCashCountTxt({0, 0, 0}, 1);
+  ui().UpdateCashCountTxt({0, 0, 0}, 1);
+  ASSERT_EQ(ui().cashImageIndex, 2);
+  pool.child(2)->destroy();
+  pool.child(1)->destroy();
+  world.frames(1);
+  ASSERT_EQ(pool.childCount(), 1u);
+  pool.child(0)->setActive(false);
+  world.clearEvents();
+
+  ui().UpdateCashCountTxt({0, 0, 0}, 1);
+  EXPECT_EQ(world.warnings().size(), 1u);
+  EXPECT_FALSE(pool.child(0)->activeSelf()) << "no item flies on that call";
+  EXPECT_EQ(ui().cashImageIndex, 0);
+  EXPECT_FLOAT_EQ(world.store().getFloat("totalCash", 0), 3.0f) << "the price is still credited";
+  ui().UpdateCashCountTxt({0, 0, 0}, 1);
+  EXPECT_TRUE(pool.child(0)->activeSelf());
+  EXPECT_EQ(world.warnings().size(), 1u);
+}
+
 TEST_F(UiManagerTest, ACashItemFliesToTheCounterAndHides) {
   start();
   Node& item = *ui().gamePlay.cashParent->child(0);
