@@ -109,8 +109,9 @@ TEST_F(SwerveTest, InputIsTrackedWhileTheMovementIsDisabled) {
 std::shared_ptr<AnimatorController> runController() {
   std::string error;
   auto c = parseAnimatorController(
-      R"({"parameters": {"run": "bool"}, "defaultState": "Idle", "states": {"Idle": {}}})",
-      "run.json", error);
+      nlohmann::json::parse(
+          R"({"parameters": {"run": "bool"}, "defaultState": "Idle", "states": {"Idle": {}}})"),
+      "run.json", ".", error);
   EXPECT_NE(c, nullptr) << error;
   return c;
 }

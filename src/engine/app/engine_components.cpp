@@ -20,7 +20,8 @@ void registerEngineComponents(ComponentRegistry& registry, AssetLibrary& assets)
   assets.addLoader<AudioClip>([](const std::filesystem::path& file, std::string& error) {
     return AudioClip::load(file, error);
   });
-  registerAnimationAssets(assets);
+  assets.addLoader<AnimatorController>(loadAnimatorController);
+  assets.addLoader<AnimationClip>(loadAnimationClip);
   assets.addLoader<Material>(loadMaterial);
 }
 

@@ -146,6 +146,14 @@ MotionResult moveCapsule(const glm::vec3& start, const glm::vec3& displacement,
     result.end = v.end;
     result.flags = result.flags | v.flags;
   }
+  if (!any(result.flags, CollisionFlags::Below)) {
+    // Resting on walkable ground within the skin is touching it, whatever the move was.
+    const Walker::Cast below =
+        walker.cast(result.end, {0.0f, -3.0f * settings.contactOffset, 0.0f});
+    if (below.hit && walker.walkableGround(*below.hit)) {
+      result.flags = result.flags | CollisionFlags::Below;
+    }
+  }
   return result;
 }
 

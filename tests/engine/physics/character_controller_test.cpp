@@ -70,6 +70,12 @@ TEST(CharacterController, FallsOntoTheFloorAndReportsGroundFromTheLastMove) {
   EXPECT_NEAR(cc.node().position().y, kRestHeight, 0.004f);
   EXPECT_EQ(cc.collisionFlags(), CollisionFlags::Below);
 
+  // Resting on the floor touches it whatever the move: none, or along the floor.
+  cc.move({0, 0, 0});
+  EXPECT_TRUE(cc.isGrounded());
+  cc.move({0.05f, 0, 0});
+  EXPECT_TRUE(cc.isGrounded());
+
   // A move away from the ground reports nothing under it.
   cc.move({0, 0.5f, 0});
   EXPECT_FALSE(cc.isGrounded());
