@@ -1,0 +1,52 @@
+// The characters' templates copied into one small headless scene over the real engine services
+// (the animators run with the frame loop), with helpers that drive a character's animator and
+// wait for the states the game looks for.
+#pragma once
+
+#include "engine/anim/anim.h"
+#include "engine/core/node.h"
+#include "engine/core/registry.h"
+#include "engine/scene/asset_library.h"
+#include "support/game_world.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace pounce::testing {
+
+/// Counts the strike-end event the cat's clips raise.
+class ResetAnimCounter : public Component {
+  POUNCE_COMPONENT(ResetAnimCounter)
+
+ public:
+  static void reflect(Reflector<ResetAnimCounter>& r) {
+    r.method("ResetAnim", &ResetAnimCounter::ResetAnim);
+  }
+  void ResetAnim() { ++calls; }
+  int calls = 0;
+};
+
+class CharacterWorld {
+ public:
+  /// Every character, each at its own spot: /Cat.
+  CharacterWorld();
+
+  [[nodiscard]] Node& node(const std::string& path);
+  [[nodiscard]] Animator& animator(const std::string& path);
+  [[nodiscard]] std::string state(const std::string& path) {
+    return std::string(animator(path).currentStateName());
+  }
+  /// Frames until the animator at `path` is in `name` (not fading out of it); the seconds it
+  /// took, or a failure and a negative number when it is not there within `limit` seconds.
+  double until(const std::string& path, std::string_view name, double limit = 3.0);
+  void seconds(double s) { world.seconds(s); }
+  [[nodiscard]] std::vector<std::string> warnings() const { return world.warnings(); }
+
+  ComponentRegistry registry;
+  AssetLibrary assets;
+  GameWorld world;
+};
+
+}  // namespace pounce::testing
