@@ -10,7 +10,12 @@ namespace pounce::testing {
 namespace {
 
 constexpr const char* kScene = R"({"nodes": [
-  {"template": "templates/cat.json", "position": [0, 0, 0]}
+  {"template": "templates/cat.json", "position": [0, 0, 0]},
+  {"template": "templates/characters/owner.json", "position": [3, 0, 0]},
+  {"template": "templates/characters/owner_sleeping.json", "name": "Sleeper", "position": [6, 0, 0]},
+  {"template": "templates/characters/person.json", "position": [9, 0, 0]},
+  {"template": "templates/characters/dog.json", "position": [12, 0, 0]},
+  {"template": "templates/characters/mouse.json", "position": [15, 0, 0]}
 ]})";
 
 }  // namespace

@@ -30,7 +30,8 @@ class ResetAnimCounter : public Component {
 
 class CharacterWorld {
  public:
-  /// Every character, each at its own spot: /Cat.
+  /// Every character, each at its own spot: /Cat, /Owner, /Sleeper (the owner in bed), /Person,
+  /// /Dog, /Mouse.
   CharacterWorld();
 
   [[nodiscard]] Node& node(const std::string& path);
