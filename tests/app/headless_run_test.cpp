@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
 namespace pounce::testing {
 namespace {
 
@@ -127,6 +131,27 @@ TEST_F(HeadlessRun, UntilStopsAtTheLevelResult) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_FALSE(run.events.empty());
   EXPECT_LT(run.events.back()["time"].get<double>(), 1.0);
+}
+
+// Tests and bots run this way: with no --data-dir, a run keeps its files in a fresh folder of
+// its own and never reaches the player's save.
+TEST_F(HeadlessRun, WithoutADataFolderARunLeavesThePlayersSaveAlone) {
+  const std::filesystem::path xdg = scratch.path() / "xdg";
+  const char* before = std::getenv("XDG_DATA_HOME");
+  const std::optional<std::string> saved =
+      before ? std::optional<std::string>(before) : std::nullopt;
+  ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+  for (const char* mode : {"--headless", "--offscreen"}) {
+    const PounceRun run = runPounce({"play", mode, "--frames", "3"}, scratch);
+    EXPECT_EQ(run.exitCode, 0) << mode << ": " << run.err;
+    EXPECT_FALSE(run.of("store").empty()) << mode << ": the run still keeps its settings";
+    EXPECT_FALSE(std::filesystem::exists(xdg)) << mode;
+  }
+  if (saved) {
+    ::setenv("XDG_DATA_HOME", saved->c_str(), 1);
+  } else {
+    ::unsetenv("XDG_DATA_HOME");
+  }
 }
 
 }  // namespace

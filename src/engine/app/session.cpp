@@ -101,9 +101,16 @@ bool Session::setUp(std::string& error, int& exitCode) {
   if (!eventOutput_.open(options_.events, error)) return false;
 
   exitCode = 1;
-  const DataFolder data = resolveDataFolder(
-      options_.dataDir.empty() ? std::nullopt
-                               : std::optional<std::filesystem::path>(options_.dataDir));
+  std::optional<std::filesystem::path> dataDir;
+  if (!options_.dataDir.empty()) {
+    dataDir = options_.dataDir;
+  } else if (options_.mode != LaunchMode::Window) {
+    // Tests and bots run this way: they never read or move a player's save.
+    scratchData_ = ScratchDataFolder::create(error);
+    if (!scratchData_) return false;
+    dataDir = scratchData_->path();
+  }
+  const DataFolder data = resolveDataFolder(dataDir);
   if (!data) {
     error = data.error;
     return false;

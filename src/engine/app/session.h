@@ -8,6 +8,7 @@
 #include "engine/app/frame_loop.h"
 #include "engine/app/launch_options.h"
 #include "engine/app/script_player.h"
+#include "engine/platform/data_folder.h"
 #include "engine/scene/scene.h"
 
 #include <memory>
@@ -41,6 +42,7 @@ class Session {
 
   LaunchOptions options_;
   GameDefinition game_;
+  std::unique_ptr<ScratchDataFolder> scratchData_;  // goes last: the store writes into it at quit
   std::filesystem::path assetsDir_;
   std::filesystem::path sceneFile_;
   ComponentRegistry registry_;

@@ -47,4 +47,21 @@ DataFolder resolveDataFolder(const std::optional<fs::path>& overrideDir) {
   return {folder, {}};
 }
 
+std::unique_ptr<ScratchDataFolder> ScratchDataFolder::create(std::string& error) {
+  std::error_code ec;
+  const fs::path temp = fs::temp_directory_path(ec);
+  std::string pattern = ((ec ? fs::path("/tmp") : temp) / "pounce-run-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) {
+    error = "data folder: [" + pattern + "] cannot be created (" + std::strerror(errno) +
+            "); pass --data-dir DIR";
+    return nullptr;
+  }
+  return std::unique_ptr<ScratchDataFolder>(new ScratchDataFolder(pattern));
+}
+
+ScratchDataFolder::~ScratchDataFolder() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
 }  // namespace pounce

@@ -76,5 +76,19 @@ TEST(DataFolder, FailuresNameTheFolder) {
             "data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR");
 }
 
+TEST(DataFolder, AScratchFolderIsFreshForEachRunAndGoesWithItsFiles) {
+  std::string error;
+  auto first = ScratchDataFolder::create(error);
+  auto second = ScratchDataFolder::create(error);
+  ASSERT_TRUE(first && second) << error;
+  EXPECT_NE(first->path(), second->path());
+  EXPECT_TRUE(fs::is_empty(first->path()));
+  std::ofstream(first->path() / "settings.db") << "x";
+  const fs::path gone = first->path();
+  first.reset();
+  EXPECT_FALSE(fs::exists(gone));
+  EXPECT_TRUE(fs::exists(second->path()));
+}
+
 }  // namespace
 }  // namespace pounce
