@@ -1,8 +1,12 @@
 #include "game_components.h"
 
+#include "actors/ball.h"
+#include "actors/cat_obstacle.h"
 #include "actors/dog.h"
+#include "actors/door.h"
 #include "actors/level_markers.h"
 #include "actors/mouse.h"
+#include "actors/paws.h"
 #include "audio/audio_manager.h"
 #include "audio/time_to_live.h"
 #include "camera/camera_object_occlusion.h"
@@ -44,6 +48,9 @@ void registerGameComponents(pounce::ComponentRegistry& registry) {
       .add<AttackZone>()
       .add<Bed>()
       .add<Breakable>()
-      .add<Jumpable>();
-  registry.add<Dog>().add<Mouse>();
+      .add<Jumpable>()
+      .add<CatObstacle>()
+      .add<Door>()
+      .add<Ball>();
+  registry.add<Dog>().add<Mouse>().add<Paws>();
 }

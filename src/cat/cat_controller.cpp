@@ -49,6 +49,8 @@ void CatController::reflect(pounce::Reflector<CatController>& r) {
       .method("FallOnTAp", &CatController::FallOnTAp)
       .method("Invokejump", &CatController::Invokejump)
       .method("FallDown", &CatController::FallDown)
+      .method("CloseDoor", &CatController::CloseDoor)
+      .method("ResumeSpeed", &CatController::ResumeSpeed)
       .method("RopeCaught", &CatController::RopeCaught)
       .method("JumpToRope", &CatController::JumpToRope);
 }

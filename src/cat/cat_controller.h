@@ -110,6 +110,13 @@ class CatController : public pounce::Component {
   pounce::Routine MoveToZone(glm::vec3 to, float delay);
   pounce::Routine StartSwerve();
 
+  // Reactions to trigger volumes and collisions.
+  void onTriggerEnter(pounce::Collider& other) override;
+  void onTriggerExit(pounce::Collider& other) override;
+  void onCollisionEnter(const pounce::Collision& collision) override;
+  void CloseDoor();    ///< by name, a second after the end zone: its door closes
+  void ResumeSpeed();  ///< by name, half a second after an obstacle: back to full run
+
   // The owner, mouse and rope sequences.
   pounce::Routine WakeUp(pounce::Ref<pounce::Collider> other);
   pounce::Routine CatchMouse(pounce::Ref<Mouse> mouseCollided);
