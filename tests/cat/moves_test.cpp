@@ -62,7 +62,7 @@ TEST(MoveTest, AJumpFollowsItsTargetNodeAndOnlyOneRunsAtATime) {
 TEST(MoveTest, TheChaseStartsWithTimedSpeedUps) {
   CatWorld w({.useJoystick = false, .extra = [](Scene& scene, CatController& cat) {
                 Node& dogNode = scene.createNode("Dog");
-                dogNode.setPosition({0.0f, 0.0f, -6.0f});
+                dogNode.setPosition({0.0f, 0.0f, -60.0f});  // out of reach: its touch loses
                 auto& body = dogNode.addComponent<BoxCollider>();
                 body.isTrigger = true;
                 body.setEnabled(false);
