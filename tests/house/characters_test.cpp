@@ -7,9 +7,20 @@
 
 #include <functional>
 #include <set>
+#include <tuple>
 
 namespace pounce::testing {
 namespace {
+
+/// The names of the colliders whose triggers its node's colliders entered.
+class TriggerLog : public Component {
+  POUNCE_COMPONENT(TriggerLog)
+
+ public:
+  static void reflect(Reflector<TriggerLog>&) {}
+  void onTriggerEnter(Collider& other) override { entered.push_back(other.node().name()); }
+  std::vector<std::string> entered;
+};
 
 class CharactersTest : public ::testing::Test {
  protected:
@@ -80,7 +91,10 @@ TEST_F(CharactersTest, AHitJostlesThePersonForAboutASecondThenTheyStandAgain) {
   EXPECT_EQ(w.state("/Person"), "Idle");
   Animator& person = w.animator("/Person");
   person.setTrigger("Hit");
-  EXPECT_GE(w.until("/Person", "JostledPassenger", 0.2), 0.0);
+  // at the first update, so that a paw touching the other leg a frame later finds it jostled
+  const double entered = w.until("/Person", "JostledPassenger", 0.2);
+  EXPECT_GE(entered, 0.0);
+  EXPECT_LE(entered, GameWorld::kFrame * 1.5);
   double jostled = 0.0;
   while (w.state("/Person") == "JostledPassenger" && jostled < 2.0) {
     w.seconds(GameWorld::kFrame);
@@ -117,6 +131,24 @@ TEST_F(CharactersTest, ThePersonsLegsAreSolidTargetsOnEitherSideEachWithItsOwnHi
     EXPECT_EQ((*marks.begin())->color().a, 0.0f) << "hidden until struck";
   }
   EXPECT_NE(cuts[0], cuts[1]) << "a strike on one leg must not mark the other";
+}
+
+TEST_F(CharactersTest, ACatBehindThePersonStrikesTheLegOnTheSideOfThePawItStrikesWith) {
+  // the cat as close as its 0.3 character capsule lets it come, facing the person's back
+  const glm::vec3 person = w.node("/Person").position();
+  w.node("/Cat").setLocalPosition(person + glm::vec3(0, 0, -0.45f));
+  for (const auto& [trigger, side, leg] :
+       std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"Rattack", "Right", "LegR"}, {"Lattack", "Left", "LegL"}}) {
+    SCOPED_TRACE(trigger);
+    Node& paw = w.node("/Cat/LegFront" + side + "/Paw");
+    auto& log = paw.addComponent<TriggerLog>();
+    paw.getComponent<SphereCollider>()->setEnabled(true);
+    w.animator("/Cat").setTrigger(trigger);
+    w.seconds(0.6);
+    paw.getComponent<SphereCollider>()->setEnabled(false);
+    EXPECT_EQ(log.entered, std::vector<std::string>{leg});
+  }
 }
 
 TEST_F(CharactersTest, TheDogSitsBarksAndRunsByItsBools) {
