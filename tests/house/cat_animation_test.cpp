@@ -15,14 +15,14 @@ namespace {
 class CatAnimationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    counter = &w.node("/Cat").addComponent<ResetAnimCounter>();
+    counter = &w.node("/Cat").addComponent<AnimationEventCounter>();
     w.seconds(0.1);
     ASSERT_EQ(w.state("/Cat"), "Idle_1");
   }
   Animator& cat() { return w.animator("/Cat"); }
 
   CharacterWorld w;
-  ResetAnimCounter* counter = nullptr;
+  AnimationEventCounter* counter = nullptr;
 };
 
 TEST_F(CatAnimationTest, LocomotionFollowsItsBoolsWhileContinueHoldsAndEveryOneReturnsToIdle) {
@@ -94,7 +94,7 @@ TEST(CatAnimation, EachTriggerPlaysItsStateAndEndsWhereTheGameExpects) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.trigger + std::string(" then ") + c.states.back());
     CharacterWorld fresh;
-    auto& count = fresh.node("/Cat").addComponent<ResetAnimCounter>();
+    auto& count = fresh.node("/Cat").addComponent<AnimationEventCounter>();
     Animator& a = fresh.animator("/Cat");
     fresh.seconds(0.1);
     for (const auto& [name, value] : c.bools) a.setBool(name, value);
@@ -102,7 +102,7 @@ TEST(CatAnimation, EachTriggerPlaysItsStateAndEndsWhereTheGameExpects) {
     for (const char* s : c.states) EXPECT_GE(fresh.until("/Cat", s, 2.0), 0.0) << s;
     fresh.seconds(2.0);
     EXPECT_EQ(fresh.state("/Cat"), c.states.back()) << "it does not stay";
-    EXPECT_EQ(count.calls, c.resetAnims);
+    EXPECT_EQ(count.resetAnims, c.resetAnims);
     EXPECT_TRUE(fresh.warnings().empty()) << fresh.warnings().front();
   }
 }
@@ -119,7 +119,7 @@ TEST_F(CatAnimationTest, AStrikeRaisesItsTriggerPawAndEndsTheStrikeNearItsEnd) {
     EXPECT_TRUE(sphere->isTrigger);
     EXPECT_FALSE(sphere->enabled()) << "the game switches it on while the strike plays";
     const glm::vec3 rest = paw.position();
-    const int before = counter->calls;
+    const int before = counter->resetAnims;
     cat().setTrigger(trigger);
     w.until("/Cat", "Attack_" + side, 0.2);
     float highest = 0.0f;
@@ -128,10 +128,10 @@ TEST_F(CatAnimationTest, AStrikeRaisesItsTriggerPawAndEndsTheStrikeNearItsEnd) {
       highest = std::max(highest, paw.position().y - rest.y);
       EXPECT_LT(otherPaw.position().y, 0.1f) << "the other paw stays on the floor";
       w.world.frames(1);
-      if (endedAt < 0.0 && counter->calls > before) endedAt = cat().normalizedTime();
+      if (endedAt < 0.0 && counter->resetAnims > before) endedAt = cat().normalizedTime();
     }
     EXPECT_GT(highest, 0.2f) << "the paw is raised to strike";
-    EXPECT_EQ(counter->calls, before + 1);
+    EXPECT_EQ(counter->resetAnims, before + 1);
     EXPECT_GT(endedAt, 0.8) << "the strike ends near the end of its clip";
     EXPECT_GE(w.until("/Cat", "Idle_1", 0.5), 0.0);
   }

@@ -16,16 +16,20 @@
 
 namespace pounce::testing {
 
-/// Counts the strike-end event the cat's clips raise.
-class ResetAnimCounter : public Component {
-  POUNCE_COMPONENT(ResetAnimCounter)
+/// Counts the animation events the characters' clips raise: the end of the cat's strikes and
+/// the dog's bark.
+class AnimationEventCounter : public Component {
+  POUNCE_COMPONENT(AnimationEventCounter)
 
  public:
-  static void reflect(Reflector<ResetAnimCounter>& r) {
-    r.method("ResetAnim", &ResetAnimCounter::ResetAnim);
+  static void reflect(Reflector<AnimationEventCounter>& r) {
+    r.method("ResetAnim", &AnimationEventCounter::ResetAnim)
+        .method("LoopSound", &AnimationEventCounter::LoopSound);
   }
-  void ResetAnim() { ++calls; }
-  int calls = 0;
+  void ResetAnim() { ++resetAnims; }
+  void LoopSound() { ++barks; }
+  int resetAnims = 0;
+  int barks = 0;
 };
 
 class CharacterWorld {

@@ -24,8 +24,12 @@ class TriggerLog : public Component {
 
 class CharactersTest : public ::testing::Test {
  protected:
-  void SetUp() override { w.seconds(0.1); }
+  void SetUp() override {
+    barks = &w.node("/Dog").addComponent<AnimationEventCounter>();
+    w.seconds(0.1);
+  }
   CharacterWorld w;
+  AnimationEventCounter* barks = nullptr;
 };
 
 TEST_F(CharactersTest, EveryStateOfEveryCharacterAnimatesOnlyNodesItsTemplateHas) {
@@ -167,6 +171,7 @@ TEST_F(CharactersTest, TheDogSitsBarksAndRunsByItsBools) {
         {set(false, false), "Sit"},
         {set(false, true), "Run"}});
   EXPECT_TRUE(isPlaying(w.animator("/Dog"), "Run"));
+  EXPECT_EQ(barks->barks, 2) << "one bark each time the head jerks";
   auto* body = w.node("/Dog").getComponent<BoxCollider>();
   ASSERT_NE(body, nullptr);
   EXPECT_FALSE(body->enabled()) << "the chase switches it on";
