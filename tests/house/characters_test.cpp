@@ -26,6 +26,7 @@ class CharactersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     barks = &w.node("/Dog").addComponent<AnimationEventCounter>();
+    w.node("/Cat").addComponent<AnimationEventCounter>();  // the strikes' ResetAnim
     w.seconds(0.1);
   }
   CharacterWorld w;
