@@ -55,11 +55,11 @@ TEST_F(HeadlessRun, AWinAndNextPlayTheSecondLevel) {
 
 TEST_F(HeadlessRun, NextAfterTheLastLevelWrapsToTheFirst) {
   const PounceRun run = play(
-      "0.1 call GameManager.GameComplete\n0.3 call GameManager.Next\n0.5 quit\n", {"--level", "7"});
+      "0.1 call GameManager.GameComplete\n0.3 call GameManager.Next\n0.5 quit\n", {"--level", "8"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto scenes = run.of("scene");
   ASSERT_EQ(scenes.size(), 2u);
-  EXPECT_EQ(scenes[0]["level"], 6);
+  EXPECT_EQ(scenes[0]["level"], 7);  // the house has eight levels
   EXPECT_EQ(scenes[1]["level"], 0);
 }
 
