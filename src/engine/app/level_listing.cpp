@@ -1,7 +1,6 @@
 #include "engine/app/level_listing.h"
 
-#include "engine/app/asset_locator.h"
-#include "engine/app/engine_components.h"
+#include "engine/app/scene_tools.h"
 #include "engine/core/services.h"
 #include "engine/scene/scene.h"
 
@@ -48,21 +47,13 @@ std::string levelTable(const nlohmann::ordered_json& rows) {
 }
 
 int runLevels(const LaunchOptions& options, const GameDefinition& game) {
-  const AssetFolder assets = findAssets(options.assets, game.bundledScene);
-  if (!assets) {
-    std::fprintf(stderr, "%s\n", assets.error.c_str());
-    return 2;
-  }
-  ComponentRegistry registry;
-  AssetLibrary library;
-  registerEngineComponents(registry, library);
-  game.registerComponents(registry);
-  library.setRoot(assets.path);
+  const auto tools = openSceneTools(options.assets, game);
+  if (!tools) return 2;
   const std::filesystem::path file =
-      options.scene.empty() ? assets.path / game.bundledScene : options.scene;
+      options.scene.empty() ? tools->assetsDir / game.bundledScene : options.scene;
   Services services;
   Scene scene(services);
-  const LoadReport report = loadScene(file, scene, registry, library);
+  const LoadReport report = loadScene(file, scene, tools->registry, tools->library);
   if (!report.ok()) {
     std::fputs(report.text().c_str(), stderr);
     return 2;
