@@ -28,6 +28,8 @@ TEST_F(HouseRun, WatchTracesTheCatWalkingUnderTheStick) {
             1.0)
       << "the cat walked";
   EXPECT_NE(watches[1]["yaw"], walked["yaw"]) << "and turned with the stick";
+  EXPECT_EQ(still["state"], "Idle_1");
+  EXPECT_EQ(watches[1]["state"], "Walk") << "its state machine follows the stick";
 }
 
 TEST(LevelsCommand, ListsTheHousesLevelsAsATableAndAsJson) {
