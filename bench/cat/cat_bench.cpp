@@ -1,6 +1,7 @@
 // The whole game's cost of one frame with the cat under control, headless, in the bundled
-// house: a joystick level with the cat walking in circles, and the feeding level with a tap
-// every second. Every system runs (physics, animators, tweens, audio mixing, interface).
+// house: a joystick level with the cat walking in circles (the mouse level), the feeding level
+// with a tap every second, and the dog chase while the dog runs after the swerving cat. Every
+// system runs (physics, animators, tweens, audio mixing, interface).
 #include "engine/app/engine_components.h"
 #include "engine/app/engine_services.h"
 #include "engine/app/frame_loop.h"
@@ -88,5 +89,30 @@ void BM_FeedingFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FeedingFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_DogChaseFrame(benchmark::State& state) {
+  // Into the dog zone, then the frames of the run: the dog chasing, the cat swerving.
+  auto chase = std::make_unique<Level>(3);
+  auto toTheRun = [](Level& level) {
+    for (int i = 0; i < 60; ++i) level.frame([](pounce::Input& input) { input.setStick({0, 1}); });
+    for (int i = 0; i < 240; ++i) level.frame([](pounce::Input& input) { input.setStick({0, 0}); });
+  };
+  toTheRun(*chase);
+  int frame = 0;
+  for (auto _ : state) {
+    if (GameManager::Instance->gameEnd) {
+      state.PauseTiming();
+      chase = std::make_unique<Level>(3);
+      toTheRun(*chase);
+      state.ResumeTiming();
+    }
+    const float x = 540.0f + 300.0f * std::sin(static_cast<float>(++frame) * 0.05f);
+    chase->frame([x](pounce::Input& input) {
+      if (!input.pointerHeld()) input.press({x, 600.0f});
+      input.moveTo({x, 600.0f});
+    });
+  }
+}
+BENCHMARK(BM_DogChaseFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
