@@ -97,11 +97,13 @@ void CatController::onTriggerEnter(pounce::Collider& other) {
   }
 
   if (const EndTrigger* end = object.getComponent<EndTrigger>();
-      end && object.compareTag("endTrigger") && end->endzone) {
+      end && object.compareTag("endTrigger")) {
     setEnabledIf(getComponent<ForwardMovement>(), false);
     setEnabledIf(getComponent<SwerveMovement>(), false);
-    const glm::vec3 to = end->endzone->position();
-    startRoutine(MoveToZone(to, 0.0f, to, true));
+    if (end->endzone) {
+      const glm::vec3 to = end->endzone->position();
+      startRoutine(MoveToZone(to, 0.0f, to, true));
+    }
   }
 
   if (EndZone* zone = object.getComponent<EndZone>()) {
