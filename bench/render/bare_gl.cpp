@@ -1,7 +1,7 @@
-// bench_bare_gl: the least a program can do to show a frame with the game's kind of context:
-// SDL2 video, an OpenGL 3.3 core context through libepoxy, one clear, one swap, exit.
-// Offscreen (SDL's offscreen driver, Mesa EGL) unless run with --window.
-//   time ./bench_bare_gl          versus   time pounce play --offscreen --frames 1
+// bench_bare_gl: the floor for a cold start, the least a program can do to show a frame:
+// SDL2 video, an OpenGL 3.3 core context through libepoxy (no depth buffer, no multisampling),
+// one clear, one swap, exit. Offscreen (SDL's offscreen driver, Mesa EGL) unless run with
+// --window. See docs/rendering.md for the side-by-side run against `pounce play`.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -19,9 +19,7 @@ int main(int argc, char** argv) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   const Uint32 flags = window ? SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN : SDL_WINDOW_OPENGL;
   SDL_Window* w =
       SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, flags);
@@ -31,7 +29,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   glClearColor(0.55f, 0.72f, 0.86f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(GL_COLOR_BUFFER_BIT);
   SDL_GL_SwapWindow(w);
   glFinish();
   SDL_GL_DeleteContext(c);

@@ -38,6 +38,7 @@ TEST_F(BadInput, ABadCommandLineExitsWithTwo) {
         std::vector<std::string>{"play", "--headless", "--offscreen"},
         std::vector<std::string>{"play", "--headless", "--clock", "yesterday"},
         std::vector<std::string>{"play", "--safe-area", "1,2,3"},
+        std::vector<std::string>{"play", "--offscreen", "--msaa", "3"},
         std::vector<std::string>{"fly"}}) {
     const PounceRun run = runPounce(args, scratch, false);
     EXPECT_EQ(run.exitCode, 2) << args.back();

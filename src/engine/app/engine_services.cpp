@@ -3,6 +3,10 @@
 #include "engine/core/log.h"
 #include "engine/window/gamepad_rumble.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 namespace pounce {
 namespace {
 
@@ -82,7 +86,16 @@ std::unique_ptr<EngineServices> EngineServices::create(FrameLoop& loop, const En
   services.provide(e->haptics_.get());
 
   if (setup.window) {
-    if (!e->openDisplay(*setup.window, error)) return nullptr;
+    WindowOptions window = *setup.window;
+    if (!window.samples && e->store_->hasKey(kMultisamplingKey)) {
+      const int stored = e->store_->getInt(kMultisamplingKey, 0);
+      window.samples = std::clamp(stored, 0, 16);
+      if (stored != *window.samples) {
+        log::warning(fmt::format("window: the stored \"{}\" of {} is not from 0 to 16; using {}",
+                                 kMultisamplingKey, stored, *window.samples));
+      }
+    }
+    if (!e->openDisplay(window, error)) return nullptr;
     e->haptics_->setMotor(std::make_unique<GamepadRumble>(e->window_->gamepads()));
   }
 

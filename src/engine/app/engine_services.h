@@ -23,6 +23,10 @@
 
 namespace pounce {
 
+/// The stored setting for multisampling (samples per pixel, 0 to 16); a window's own choice or
+/// the command line's `--msaa` goes first.
+inline constexpr std::string_view kMultisamplingKey = "msaa";
+
 struct EngineSetup {
   std::filesystem::path dataDir;  ///< holds the settings and analytics files
   AudioDeviceMode audio = AudioDeviceMode::Loopback;

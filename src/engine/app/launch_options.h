@@ -32,6 +32,7 @@ struct LaunchOptions {
   std::optional<SafeAreaRect> safeArea;
   std::optional<int> width;         ///< pixels; a window defaults to 540, a headless screen to 1080
   std::optional<int> height;        ///< pixels; a window defaults to 960, a headless screen to 1920
+  std::optional<int> msaa;          ///< samples per pixel; empty: the setting, else by renderer
   std::filesystem::path checkFile;  ///< for `pounce check FILE`
   std::vector<std::string> watch;   ///< node paths or component type names to trace
   int watchEvery = 1;               ///< frames between two watch events of one node

@@ -88,6 +88,7 @@ bool Session::setUp(std::string& error, int& exitCode) {
     window.width = options_.width.value_or(window.width);
     window.height = options_.height.value_or(window.height);
     window.title = game_.title;
+    window.samples = options_.msaa;
     setup.window = window;
   }
   if (!options_.clock.empty()) {

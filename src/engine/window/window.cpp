@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <link.h>
 
+#include <algorithm>
 #include <string_view>
 
 namespace pounce {
@@ -53,6 +54,15 @@ void pinGlDriver() {
       nullptr);
 }
 
+std::string glText(GLenum what) {
+  const auto* s = reinterpret_cast<const char*>(glGetString(what));
+  return std::string(s ? s : "?");
+}
+
+std::string rendererName() {
+  return glText(GL_RENDERER);
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
@@ -64,6 +74,10 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
 bool Window::create(std::string& error) {
   if (options_.width < 1 || options_.height < 1) {
     error = fmt::format("window: size {}x{} is not positive", options_.width, options_.height);
+    return false;
+  }
+  if (options_.samples && (*options_.samples < 0 || *options_.samples > 16)) {
+    error = fmt::format("window: {} samples per pixel is not from 0 to 16", *options_.samples);
     return false;
   }
   if (options_.offscreen) {
@@ -80,25 +94,19 @@ bool Window::create(std::string& error) {
   }
   videoUp_ = true;
 
-  const Uint32 flags =
-      SDL_WINDOW_OPENGL | (options_.offscreen ? 0u : SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
-  // Multisampling is a nicety: when the driver refuses it, try again without.
-  for (int samples : {options_.samples, 0}) {
-    requestContext(options_, samples);
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
-    if (window_) context_ = SDL_GL_CreateContext(window_);
-    if (context_) break;
-    if (window_) SDL_DestroyWindow(window_);
-    window_ = nullptr;
-    if (samples <= 1) break;
+  // Which renderer we get is only known once a context exists. The first window stays hidden
+  // until the choice is made; a GPU then gets a new one with multisampling.
+  const bool choose = !options_.samples;
+  if (!openSurface(options_.samples.value_or(0), !choose, error)) return false;
+  if (choose) {
+    const int wanted = chooseSamples(std::nullopt, rendererName());
+    if (wanted > 1) {
+      closeSurface();
+      if (!openSurface(wanted, true, error)) return false;
+    } else if (!options_.offscreen) {
+      SDL_ShowWindow(window_);
+    }
   }
-  if (!context_) {
-    error = fmt::format("window: no OpenGL {} context ({})",
-                        options_.api == GlApi::Es30 ? "ES 3.0" : "3.3 core", SDL_GetError());
-    return false;
-  }
-  SDL_GL_MakeCurrent(window_, context_);
   pinGlDriver();
   SDL_GL_SetSwapInterval(options_.vsync && !options_.offscreen ? 1 : 0);
   gamepads_ = std::make_shared<Gamepads>();
@@ -106,19 +114,59 @@ bool Window::create(std::string& error) {
   return true;
 }
 
-Window::~Window() {
-  gamepads_.reset();
+bool Window::openSurface(int samples, bool shown, std::string& error) {
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (!options_.offscreen) flags |= SDL_WINDOW_RESIZABLE;
+  flags |= shown && !options_.offscreen ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  // Multisampling is a nicety: when the driver refuses it, try again without.
+  for (int s : {samples, 0}) {
+    requestContext(options_, s);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+    if (context_) {
+      SDL_GL_MakeCurrent(window_, context_);
+      GLint got = 0;
+      glGetIntegerv(GL_SAMPLES, &got);
+      samples_ = got > 1 ? got : 0;
+      return true;
+    }
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (s <= 1) break;
+  }
+  error = fmt::format("window: no OpenGL {} context ({})",
+                      options_.api == GlApi::Es30 ? "ES 3.0" : "3.3 core", SDL_GetError());
+  return false;
+}
+
+void Window::closeSurface() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
+  context_ = nullptr;
+  window_ = nullptr;
+}
+
+Window::~Window() {
+  gamepads_.reset();
+  closeSurface();
   if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 std::string Window::glDescription() const {
-  auto text = [](GLenum what) {
-    const auto* s = reinterpret_cast<const char*>(glGetString(what));
-    return std::string(s ? s : "?");
-  };
-  return text(GL_VERSION) + " | " + text(GL_RENDERER);
+  return glText(GL_VERSION) + " | " + rendererName();
+}
+
+bool isSoftwareRenderer(std::string_view renderer) noexcept {
+  for (std::string_view cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"}) {
+    if (renderer.find(cpu) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+int chooseSamples(std::optional<int> requested, std::string_view renderer) noexcept {
+  if (requested) return std::clamp(*requested, 0, 16);
+  return isSoftwareRenderer(renderer) ? 0 : 4;
 }
 
 void Window::refreshSize() {

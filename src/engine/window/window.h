@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct SDL_Window;
 
@@ -38,7 +39,9 @@ struct WindowOptions {
   int height = 960;        ///< drawable height in pixels
   std::string title = "Pounce";
   bool vsync = true;  ///< wait for the display on swap (no effect offscreen)
-  int samples = 4;    ///< multisampling; 0 or 1 for none
+  /// Multisampling: 0 or 1 for none, else 2..16 samples. Empty: chosen by the renderer, 4 on a
+  /// GPU and none on a software rasteriser, where it would double the cost of every frame.
+  std::optional<int> samples;
   GlApi api = GlApi::Core33;
 };
 
@@ -63,6 +66,8 @@ class Window {
   [[nodiscard]] glm::ivec2 drawableSize() const noexcept { return drawable_; }
   /// "OpenGL 4.5 (Core Profile) Mesa ... | llvmpipe ...": what the context runs on.
   [[nodiscard]] std::string glDescription() const;
+  /// Samples per pixel of the default framebuffer (0: no multisampling).
+  [[nodiscard]] int samples() const noexcept { return samples_; }
 
   /// Reads every pending event into `input`; the gamepad's stick and tap button too.
   WindowEvents pumpEvents(Input& input);
@@ -83,6 +88,9 @@ class Window {
  private:
   explicit Window(const WindowOptions& options) : options_(options) {}
   bool create(std::string& error);
+  /// Makes the window and its context with `samples` (or none when the driver refuses them).
+  bool openSurface(int samples, bool shown, std::string& error);
+  void closeSurface();
   void refreshSize();
   void windowEvent(const SDL_Event& e, WindowEvents& out);
 
@@ -90,6 +98,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool videoUp_ = false;
+  int samples_ = 0;
   std::shared_ptr<Gamepads> gamepads_;
   InputMapper mapper_;
   glm::ivec2 drawable_{0, 0};
@@ -98,5 +107,12 @@ class Window {
   bool fullscreen_ = false;
   bool tapHeld_ = false;
 };
+
+/// True for the renderer strings of Mesa's software rasterisers ("llvmpipe (LLVM 15...)",
+/// "softpipe", "Software Rasterizer") and SwiftShader.
+[[nodiscard]] bool isSoftwareRenderer(std::string_view renderer) noexcept;
+/// The samples to ask for: `requested` when given (clamped to 0..16), else 4 on a GPU and 0 on a
+/// software renderer.
+[[nodiscard]] int chooseSamples(std::optional<int> requested, std::string_view renderer) noexcept;
 
 }  // namespace pounce

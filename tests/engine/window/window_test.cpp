@@ -45,6 +45,51 @@ TEST(OffscreenWindow, HasACoreContextOfTheAskedSize) {
   w->swap();
 }
 
+TEST(Multisampling, IsChosenByTheRendererUnlessAsked) {
+  struct Case {
+    std::optional<int> requested;
+    const char* renderer;
+    int samples;
+  };
+  for (const Case& c :
+       {Case{std::nullopt, "llvmpipe (LLVM 15.0.6, 256 bits)", 0},
+        Case{std::nullopt, "softpipe", 0}, Case{std::nullopt, "Software Rasterizer", 0},
+        Case{std::nullopt, "Google SwiftShader", 0},
+        Case{std::nullopt, "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", 4},
+        Case{std::nullopt, "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 4},
+        Case{8, "llvmpipe (LLVM 15.0.6, 256 bits)", 8},
+        Case{0, "NVIDIA GeForce RTX 3060/PCIe/SSE2", 0}, Case{64, "softpipe", 16}}) {
+    EXPECT_EQ(chooseSamples(c.requested, c.renderer), c.samples) << c.renderer;
+  }
+}
+
+TEST(OffscreenWindow, DrawsWithoutMultisamplingOnTheSoftwareRendererUnlessAsked) {
+  std::string error;
+  auto chosen = openOffscreen(error);
+  ASSERT_TRUE(chosen) << error;
+  ASSERT_TRUE(isSoftwareRenderer(chosen->glDescription())) << chosen->glDescription();
+  EXPECT_EQ(chosen->samples(), 0);
+  GLint samples = -1;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  EXPECT_EQ(samples, 0);
+  chosen.reset();
+
+  WindowOptions o;
+  o.offscreen = true;
+  o.width = 64;
+  o.height = 64;
+  o.samples = 4;
+  auto asked = Window::open(o, error);
+  ASSERT_TRUE(asked) << error;
+  EXPECT_EQ(asked->samples(), 4);
+  glGetIntegerv(GL_SAMPLES, &samples);
+  EXPECT_EQ(samples, 4);
+
+  o.samples = 17;
+  EXPECT_FALSE(Window::open(o, error));
+  EXPECT_NE(error.find("17 samples"), std::string::npos) << error;
+}
+
 TEST(OffscreenWindow, RejectsABadSize) {
   WindowOptions o;
   o.offscreen = true;
