@@ -8,31 +8,55 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace pounce {
 
-std::string findFontFile(const std::string& pattern) {
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) {
-    return {};
-  }
+namespace {
+
+// Fontconfig reads its configuration and font caches once per process; every rasteriser after
+// the first (and every later pattern) asks the same configuration.
+struct FontLookup {
+  std::mutex mutex;
+  FcConfig* config = nullptr;
+  bool tried = false;
+  std::map<std::string, std::string, std::less<>> files;
+};
+
+FontLookup& fontLookup() {
+  static FontLookup lookup;
+  return lookup;
+}
+
+std::string matchFontFile(FcConfig* config, const std::string& pattern) {
   std::string file;
   FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-  if (pat) {
-    FcConfigSubstitute(config, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(config, pat, &result)) {
-      FcChar8* path = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
-        file = reinterpret_cast<const char*>(path);
-      }
-      FcPatternDestroy(match);
+  if (!pat) return file;
+  FcConfigSubstitute(config, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result = FcResultNoMatch;
+  if (FcPattern* match = FcFontMatch(config, pat, &result)) {
+    FcChar8* path = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
+      file = reinterpret_cast<const char*>(path);
     }
-    FcPatternDestroy(pat);
+    FcPatternDestroy(match);
   }
-  FcConfigDestroy(config);
+  FcPatternDestroy(pat);
   return file;
+}
+
+}  // namespace
+
+std::string findFontFile(const std::string& pattern) {
+  FontLookup& lookup = fontLookup();
+  const std::lock_guard<std::mutex> lock(lookup.mutex);
+  if (auto it = lookup.files.find(pattern); it != lookup.files.end()) return it->second;
+  if (!std::exchange(lookup.tried, true)) lookup.config = FcInitLoadConfigAndFonts();
+  if (!lookup.config) return {};
+  return lookup.files[pattern] = matchFontFile(lookup.config, pattern);
 }
 
 TextRasterizer::TextRasterizer() {
@@ -53,41 +77,51 @@ TextRasterizer::TextRasterizer() {
 }
 
 TextRasterizer::~TextRasterizer() {
-  for (auto& [key, f] : fonts_) {
-    if (f) {
-      TTF_CloseFont(f);
+  for (Face* face : {&regular_, &bold_}) {
+    if (face->font) {
+      TTF_CloseFont(face->font);
     }
   }
-  fonts_.clear();
   if (ttfStarted_) {
     TTF_Quit();
   }
 }
 
+// One open face per font file, set to the size, outline and style asked for: opening the file
+// again for every size costs more than FreeType's switch of size.
 TTF_Font* TextRasterizer::font(bool bold, int pixels, int outline) {
   pixels = std::clamp(pixels, 1, 1024);
-  const auto key = std::make_tuple(bold, pixels, outline);
-  if (auto it = fonts_.find(key); it != fonts_.end()) {
-    return it->second;
-  }
   const bool ownBold = bold && !boldPath_.empty();
-  const std::string& path = ownBold ? boldPath_ : regularPath_;
-  TTF_Font* f = TTF_OpenFont(path.c_str(), pixels);
-  if (!f) {
-    log::error(fmt::format("ui: [{}] the font did not open ({}); text in it is not drawn", path,
-                           TTF_GetError()));
-  } else {
-    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    TTF_SetFontKerning(f, 1);
-    if (bold && !ownBold) {
-      TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+  Face& face = ownBold ? bold_ : regular_;
+  if (!face.font) {
+    if (face.failed) {
+      return nullptr;
     }
-    if (outline > 0) {
-      TTF_SetFontOutline(f, outline);
+    const std::string& path = ownBold ? boldPath_ : regularPath_;
+    face.font = TTF_OpenFont(path.c_str(), pixels);
+    if (!face.font) {
+      face.failed = true;
+      log::error(fmt::format("ui: [{}] the font did not open ({}); text in it is not drawn", path,
+                             TTF_GetError()));
+      return nullptr;
     }
+    face.pixels = pixels;
+    TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+    TTF_SetFontKerning(face.font, 1);
   }
-  fonts_[key] = f;
-  return f;
+  if (face.pixels != pixels && TTF_SetFontSize(face.font, pixels) == 0) {
+    face.pixels = pixels;
+  }
+  if (face.outline != outline) {
+    TTF_SetFontOutline(face.font, outline);
+    face.outline = outline;
+  }
+  const int style = bold && !ownBold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+  if (face.style != style) {
+    TTF_SetFontStyle(face.font, style);
+    face.style = style;
+  }
+  return face.font;
 }
 
 namespace {
@@ -258,39 +292,39 @@ RgbaImage TextRasterizer::render(const std::vector<TextRun>& runs, const TextLay
   img.pixels.assign(static_cast<std::size_t>(img.width) * img.height * 4, 0);
   const int outline = static_cast<int>(std::ceil(layout.outline));
   const std::vector<Line> lines = lineUp(runs, layout);
-  int top = outline;
-  for (const Line& l : lines) {
-    int x = outline +
-            static_cast<int>(std::lround(layout.alignX * static_cast<float>(size.x - l.width)));
-    for (const Piece& p : l.pieces) {
-      if (p.newline || p.text.empty()) {
-        continue;
-      }
-      const int px = pixelSize(p.style, layout.scale);
-      TTF_Font* f = font(p.style.bold, px, 0);
-      if (!f) {
-        continue;
-      }
-      const int y = top + l.ascent - TTF_FontAscent(f);
-      if (!p.space) {
-        if (outline > 0 && layout.outlineColor.a > 0.0f) {
-          if (TTF_Font* of = font(p.style.bold, px, outline)) {
+  // Every outline first, then every fill: the face changes outline only once per text.
+  const bool outlined = outline > 0 && layout.outlineColor.a > 0.0f;
+  for (const int ring : {outline, 0}) {
+    if (ring > 0 && !outlined) {
+      continue;
+    }
+    int top = outline;
+    for (const Line& l : lines) {
+      int x = outline +
+              static_cast<int>(std::lround(layout.alignX * static_cast<float>(size.x - l.width)));
+      for (const Piece& p : l.pieces) {
+        if (p.newline || p.text.empty()) {
+          continue;
+        }
+        const int px = pixelSize(p.style, layout.scale);
+        TTF_Font* f = font(p.style.bold, px, 0);
+        if (!f) {
+          continue;
+        }
+        const int y = top + l.ascent - TTF_FontAscent(f);
+        if (!p.space) {
+          if (TTF_Font* face = ring > 0 ? font(p.style.bold, px, ring) : f) {
             if (SDL_Surface* s =
-                    TTF_RenderUTF8_Blended(of, p.text.c_str(), SDL_Color{255, 255, 255, 255})) {
-              composite(img, s, x - outline, y - outline, layout.outlineColor);
+                    TTF_RenderUTF8_Blended(face, p.text.c_str(), SDL_Color{255, 255, 255, 255})) {
+              composite(img, s, x - ring, y - ring, ring > 0 ? layout.outlineColor : p.style.color);
               SDL_FreeSurface(s);
             }
           }
         }
-        if (SDL_Surface* s =
-                TTF_RenderUTF8_Blended(f, p.text.c_str(), SDL_Color{255, 255, 255, 255})) {
-          composite(img, s, x, y, p.style.color);
-          SDL_FreeSurface(s);
-        }
+        x += p.width;
       }
-      x += p.width;
+      top += l.height;
     }
-    top += l.height;
   }
   return img;
 }

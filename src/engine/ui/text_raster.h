@@ -1,6 +1,7 @@
 // TextRasterizer: lays rich-text runs out in lines and draws them into an RGBA image with
 // SDL2_ttf (antialiased, light hinting). The font is DejaVu Sans, regular and bold, found by
-// fontconfig. Works without a window or a GL context; the UiSystem uploads the images.
+// fontconfig once per process; each file is opened once and set to the size asked for. Works
+// without a window or a GL context; the UiSystem uploads the images.
 #pragma once
 
 #include "engine/render/png_image.h"
@@ -9,9 +10,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own name
@@ -58,11 +57,20 @@ class TextRasterizer {
   TTF_Font* font(bool bold, int pixels, int outline);
   std::vector<Line> lineUp(const std::vector<TextRun>& runs, const TextLayout& layout);
 
+  struct Face {
+    TTF_Font* font = nullptr;
+    bool failed = false;
+    int pixels = 0;
+    int outline = 0;
+    int style = 0;
+  };
+
   bool ready_ = false;
   bool ttfStarted_ = false;
   std::string regularPath_;
   std::string boldPath_;
-  std::map<std::tuple<bool, int, int>, TTF_Font*> fonts_;
+  Face regular_;
+  Face bold_;  // unused without a bold file: the regular face is emboldened
 };
 
 /// The file fontconfig picks for `pattern` ("DejaVu Sans:style=Bold"); empty when none.
