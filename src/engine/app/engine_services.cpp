@@ -114,6 +114,13 @@ std::unique_ptr<EngineServices> EngineServices::create(FrameLoop& loop, const En
   return e;
 }
 
+void EngineServices::closeStoreForExit() {
+  if (!store_) return;
+  store_->commit();
+  loop_.services().provide<SettingsStore>(nullptr);
+  store_.reset();
+}
+
 EngineServices::~EngineServices() = default;
 
 }  // namespace pounce

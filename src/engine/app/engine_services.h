@@ -53,6 +53,9 @@ class EngineServices {
   [[nodiscard]] AudioDevice* audioDevice() noexcept { return audioDevice_.get(); }
   /// Null for headless runs.
   [[nodiscard]] Window* window() noexcept { return window_.get(); }
+  /// For a process about to leave without tearing the scene down: commits what is pending and
+  /// closes the settings file. Nothing may run a frame afterwards.
+  void closeStoreForExit();
   [[nodiscard]] Renderer* renderer() noexcept { return renderer_.get(); }
 
  private:

@@ -28,6 +28,10 @@ void EventOutput::attach(EventStream& events) {
   });
 }
 
+void EventOutput::flush() {
+  if (file_) std::fflush(file_);
+}
+
 EventOutput::~EventOutput() {
   if (file_ && !toStdout_) std::fclose(file_);
   if (toStdout_) std::fflush(stdout);

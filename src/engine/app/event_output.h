@@ -15,6 +15,8 @@ class EventOutput {
   [[nodiscard]] bool open(const std::string& target, std::string& error);
   void attach(EventStream& events);
   [[nodiscard]] bool toStdout() const noexcept { return toStdout_; }
+  /// Writes out what is buffered.
+  void flush();
   ~EventOutput();
 
  private:

@@ -12,6 +12,8 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <thread>
 
@@ -279,6 +281,11 @@ int Session::run() {
   return script_ && script_->failures() > 0 ? 1 : 0;
 }
 
+void Session::storeEverythingForExit() {
+  engine_->closeStoreForExit();
+  eventOutput_.flush();
+}
+
 int runApplication(int argc, const char* const* argv, const GameDefinition& game) {
   ParsedCommandLine parsed = parseCommandLine(argc, argv);
   if (!parsed.options) {
@@ -295,7 +302,12 @@ int runApplication(int argc, const char* const* argv, const GameDefinition& game
     if (!error.empty()) std::fputs((error + "\n").c_str(), stderr);
     return exitCode;
   }
-  return session->run();
+  const int code = session->run();
+  // Tearing down every node, body, voice and texture one by one only to exit costs more than
+  // the first frame did; once everything the run keeps is written the process can just go.
+  session->storeEverythingForExit();
+  std::fflush(nullptr);
+  std::_Exit(code);
 }
 
 }  // namespace pounce
