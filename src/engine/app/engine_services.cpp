@@ -108,7 +108,7 @@ std::unique_ptr<EngineServices> EngineServices::create(FrameLoop& loop, const En
   loop.addSystem(*e->tweens_);
   services.provide(&e->addSystem<AnimationSystem>());
   if (e->renderer_) loop.addSystem(*e->renderer_);
-  if (e->audioDevice_) e->addSystem<AudioSystem>(*e->audioDevice_);
+  if (e->audioDevice_) services.provide(&e->addSystem<AudioSystem>(*e->audioDevice_));
   e->addSystem<ClockAdvance>(e->clock_);
   e->addSystem<StoreCommit>(*e->store_);
   return e;

@@ -3,6 +3,9 @@
 #include "engine/audio/audio_device.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
+#include "engine/core/services.h"
+
+#include <vector>
 
 namespace pounce {
 
@@ -37,7 +40,29 @@ void AudioSource::awake() {
   if (sceneClip) voice_.setClip(sceneClip);
 }
 
+namespace {
+
+AudioSystem* audioSystemOf(const Component& c) {
+  return c.services().find<AudioSystem>();
+}
+
+template <class T>
+void addOnce(std::vector<Ref<T>>& list, T& item) {
+  for (const Ref<T>& r : list) {
+    if (r.get() == &item) return;
+  }
+  list.emplace_back(&item);
+}
+
+template <class T>
+void removeFrom(std::vector<Ref<T>>& list, T& item) {
+  std::erase_if(list, [&item](const Ref<T>& r) { return !r || r.get() == &item; });
+}
+
+}  // namespace
+
 void AudioSource::onEnable() {
+  if (AudioSystem* system = audioSystemOf(*this)) system->addSource(*this);
   if (pausedByDisable_) {
     pausedByDisable_ = false;
     voice_.unpause();
@@ -47,6 +72,7 @@ void AudioSource::onEnable() {
 }
 
 void AudioSource::onDisable() {
+  if (AudioSystem* system = audioSystemOf(*this)) system->removeSource(*this);
   // A hidden source is silent; it goes on where it was when shown again.
   if (voice_.isPlaying()) {
     voice_.pause();
@@ -75,14 +101,43 @@ void AudioSource::pause() {
   voice_.pause();
 }
 
-void AudioSystem::endFrame(Scene& scene, double dt) {
-  for (Component* c : scene.components()) {
-    if (auto* s = dynamic_cast<AudioSource*>(c); s && s->alive() && s->spatialBlend >= 0.5f) {
+void AudioListener::onEnable() {
+  if (AudioSystem* system = audioSystemOf(*this)) system->addListener(*this);
+}
+
+void AudioListener::onDisable() {
+  if (AudioSystem* system = audioSystemOf(*this)) system->removeListener(*this);
+}
+
+void AudioSystem::addSource(AudioSource& source) {
+  addOnce(sources_, source);
+}
+void AudioSystem::removeSource(AudioSource& source) {
+  removeFrom(sources_, source);
+}
+void AudioSystem::addListener(AudioListener& listener) {
+  addOnce(listeners_, listener);
+}
+void AudioSystem::removeListener(AudioListener& listener) {
+  removeFrom(listeners_, listener);
+}
+
+void AudioSystem::sceneUnloading(Scene& /*scene*/) {
+  sources_.clear();
+  listeners_.clear();
+}
+
+void AudioSystem::endFrame(Scene& /*scene*/, double dt) {
+  for (const Ref<AudioSource>& r : sources_) {
+    if (AudioSource* s = r.get(); s && s->spatialBlend >= 0.5f) {
       s->voice_.setPosition(s->node().position());
     }
   }
-  if (auto* l = scene.findComponent<AudioListener>()) {
-    device_.setListener(l->node().position(), l->node().forward(), l->node().up());
+  for (const Ref<AudioListener>& r : listeners_) {
+    if (const AudioListener* l = r.get(); l && l->isActiveAndEnabled()) {
+      device_.setListener(l->node().position(), l->node().forward(), l->node().up());
+      break;
+    }
   }
   device_.render(dt);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_voice.h"
+#include "engine/core/ref.h"
 #include "engine/core/reflect.h"
 #include "engine/core/system.h"
 
@@ -64,17 +65,30 @@ class AudioListener : public Component {
   POUNCE_COMPONENT(AudioListener)
  public:
   static void reflect(Reflector<AudioListener>&) {}
+  void onEnable() override;
+  void onDisable() override;
 };
 
-/// Mixes the frame's audio at its end, with game time, and follows moving nodes.
+/// Mixes the frame's audio at its end, with game time, and follows moving nodes. It is the
+/// scene's service for it (services.find<AudioSystem>()): sources and listeners sign up while
+/// they are switched on, so a frame visits those and nothing else.
 class AudioSystem : public System {
  public:
   explicit AudioSystem(AudioDevice& device) : device_(device) {}
   void endFrame(Scene& scene, double dt) override;
+  void sceneUnloading(Scene& scene) override;
   [[nodiscard]] AudioDevice& device() noexcept { return device_; }
+
+  void addSource(AudioSource& source);
+  void removeSource(AudioSource& source);
+  /// Listeners in the order they were switched on; the first one hears.
+  void addListener(AudioListener& listener);
+  void removeListener(AudioListener& listener);
 
  private:
   AudioDevice& device_;
+  std::vector<Ref<AudioSource>> sources_;
+  std::vector<Ref<AudioListener>> listeners_;
 };
 
 }  // namespace pounce

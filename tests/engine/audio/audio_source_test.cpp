@@ -57,5 +57,43 @@ TEST_F(AudioSourceTest, PlayOnAwakePlaysTheSceneClipWhenEnabled) {
   EXPECT_TRUE(radio.isPlaying());
 }
 
+TEST_F(AudioSourceTest, TheSystemKeepsPositionalSourcesAndTheFirstListenerWhereTheirNodesAre) {
+  AudioSystem system(*device);
+  services.provide(&system);
+  Node& ears = scene->createNode("Ears");
+  ears.addComponent<AudioListener>();
+  Node& spare = scene->createNode("SpareEars");
+  spare.setPosition({100, 0, 0});
+  spare.addComponent<AudioListener>();
+  Node& speaker = scene->createNode("Positional");
+  auto& positional = speaker.addComponent<AudioSource>();
+  positional.setClip(tone(1.0));
+  positional.setLoop(true);
+  positional.setSpatialBlend(1.0f);
+  positional.setMinDistance(4.0f);
+  auto frames = [&] {
+    for (int i = 0; i < 3; ++i) system.endFrame(*scene, kFrame);
+    const float left = channelPower(*device, 0), right = channelPower(*device, 1);
+    return (right - left) / (right + left);  // -1 all on the left .. 1 all on the right
+  };
+  speaker.setPosition({3, 0, 0});
+  positional.play();
+  const float atPlus = frames();
+  speaker.setPosition({-3, 0, 0});
+  const float atMinus = frames();
+  ASSERT_GT(std::abs(atPlus), 0.6f);
+  EXPECT_NEAR(atMinus, -atPlus, 0.05f) << "the voice followed its node";
+
+  ears.setPosition({-6, 0, 0});
+  EXPECT_NEAR(frames(), atPlus, 0.05f) << "the first listener followed its node";
+  ears.setActive(false);
+  EXPECT_NEAR(frames(), atMinus, 0.05f) << "the spare listener, far on the right, hears";
+  scene->destroy(speaker);
+  scene->removeDestroyed();
+  frames();
+  EXPECT_EQ(device->lastRenderedPeak(), 0.0f);
+  scene.reset();  // its sources sign off from the system before the system goes
+}
+
 }  // namespace
 }  // namespace pounce::testing

@@ -23,6 +23,16 @@ inline std::shared_ptr<AudioClip> tone(double seconds, int rate = 44100, double 
   return AudioClip::fromSamples("tone", 1, rate, std::move(samples));
 }
 
+/// Mean square of one channel (0 left, 1 right) of the last render.
+inline float channelPower(const AudioDevice& device, int channel) {
+  const auto samples = device.lastRendered();
+  double sum = 0;
+  for (std::size_t i = static_cast<std::size_t>(channel); i < samples.size(); i += 2) {
+    sum += static_cast<double>(samples[i]) * samples[i];
+  }
+  return static_cast<float>(2.0 * sum / static_cast<double>(samples.size()));
+}
+
 class LoopbackTest : public ::testing::Test {
  protected:
   void SetUp() override {

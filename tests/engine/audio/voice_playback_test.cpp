@@ -174,16 +174,6 @@ TEST_F(VoicePlayback, RenderCarriesSampleFractionsAcrossFrames) {
   EXPECT_DOUBLE_EQ(device->renderedSeconds(), 1.0);
 }
 
-// Mean square of one channel of the last render.
-float channelPower(const AudioDevice& device, int channel) {
-  const auto samples = device.lastRendered();
-  double sum = 0;
-  for (std::size_t i = static_cast<std::size_t>(channel); i < samples.size(); i += 2) {
-    sum += static_cast<double>(samples[i]) * samples[i];
-  }
-  return static_cast<float>(2.0 * sum / static_cast<double>(samples.size()));
-}
-
 TEST_F(VoicePlayback, PositionalVoicesPanAndFadeWithDistance) {
   device->setListener({0, 0, 0}, {0, 0, -1}, {0, 1, 0});
   AudioVoice voice;
