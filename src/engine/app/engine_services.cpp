@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace pounce {
 namespace {
@@ -43,6 +44,19 @@ S& EngineServices::addSystem(Args&&... args) {
   return s;
 }
 
+WindowOptions EngineServices::windowOptions(const WindowOptions& asked) const {
+  WindowOptions window = asked;
+  if (!window.samples && store_->hasKey(kMultisamplingKey)) {
+    const int stored = store_->getInt(kMultisamplingKey, 0);
+    window.samples = std::clamp(stored, 0, 16);
+    if (stored != *window.samples) {
+      log::warning(fmt::format("window: the stored \"{}\" of {} is not from 0 to 16; using {}",
+                               kMultisamplingKey, stored, *window.samples));
+    }
+  }
+  return window;
+}
+
 bool EngineServices::openDisplay(const WindowOptions& options, std::string& error) {
   window_ = Window::open(options, error);
   if (!window_) return false;
@@ -73,31 +87,32 @@ std::unique_ptr<EngineServices> EngineServices::create(FrameLoop& loop, const En
       services.events, std::make_unique<JsonLinesCollector>(setup.dataDir / kAnalyticsFileName));
   e->haptics_ = std::make_unique<Haptics>(services.events);
 
-  AudioDeviceSettings audio;
-  audio.mode = setup.audio;
-  std::string audioError;
-  e->audioDevice_ = AudioDevice::open(audio, audioError);
-  if (!e->audioDevice_) log::warning("audio: " + audioError + "; the game plays without sound");
-
   services.provide(e->store_.get());
   services.provide(&e->clock_);
   services.provide(&e->screen_);
   services.provide(e->analytics_.get());
   services.provide(e->haptics_.get());
 
+  // A window and its GL context are most of a cold start; the sound device and the caller's
+  // reading of the scene go on beside them.
+  AudioDeviceSettings audio;
+  audio.mode = setup.audio;
+  std::string audioError;
+  auto alongside = [&] {
+    e->audioDevice_ = AudioDevice::open(audio, audioError);
+    if (setup.alongsideDisplay) setup.alongsideDisplay();
+  };
+  bool displayed = true;
   if (setup.window) {
-    WindowOptions window = *setup.window;
-    if (!window.samples && e->store_->hasKey(kMultisamplingKey)) {
-      const int stored = e->store_->getInt(kMultisamplingKey, 0);
-      window.samples = std::clamp(stored, 0, 16);
-      if (stored != *window.samples) {
-        log::warning(fmt::format("window: the stored \"{}\" of {} is not from 0 to 16; using {}",
-                                 kMultisamplingKey, stored, *window.samples));
-      }
-    }
-    if (!e->openDisplay(window, error)) return nullptr;
-    e->haptics_->setMotor(std::make_unique<GamepadRumble>(e->window_->gamepads()));
+    std::thread worker(alongside);
+    displayed = e->openDisplay(e->windowOptions(*setup.window), error);
+    worker.join();
+  } else {
+    alongside();
   }
+  if (!e->audioDevice_) log::warning("audio: " + audioError + "; the game plays without sound");
+  if (!displayed) return nullptr;
+  if (e->window_) e->haptics_->setMotor(std::make_unique<GamepadRumble>(e->window_->gamepads()));
 
   // Frame order among the systems: interface input, physics, tweens, animators, rendering,
   // audio mixing, the clock, and last the settings commit.

@@ -16,6 +16,7 @@
 #include "engine/window/window.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ struct EngineSetup {
   std::optional<Clock::Instant> pinnedClock;  ///< moves with game time when set
   std::uint64_t seed = 1;
   std::optional<WindowOptions> window;  ///< a window (or offscreen surface) and the renderer
+  /// Work that needs none of the services (reading the scene and its assets), run on a second
+  /// thread while the window and its context are made, and the sound device opened; in turn
+  /// without a window.
+  std::function<void()> alongsideDisplay;
 };
 
 class EngineServices {
@@ -63,6 +68,8 @@ class EngineServices {
   template <class S, class... Args>
   S& addSystem(Args&&... args);
   bool openDisplay(const WindowOptions& options, std::string& error);
+  /// The window asked for, with the stored multisampling setting when it leaves that open.
+  [[nodiscard]] WindowOptions windowOptions(const WindowOptions& asked) const;
 
   FrameLoop& loop_;
   std::unique_ptr<SettingsStore> store_;

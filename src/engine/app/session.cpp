@@ -143,6 +143,10 @@ bool Session::setUp(std::string& error, int& exitCode) {
   }
   inputFeed_ = std::make_unique<InputFeed>(services, script_.get());
   loop_->addSystem(*inputFeed_);
+  // Reading the scene file, its templates and its assets (decoding the clips) into the asset
+  // library meanwhile leaves the real load below only the building. Its report is dropped:
+  // the real load reports the same problems.
+  setup.alongsideDisplay = [this] { (void)checkScene(sceneFile_, registry_, assets_); };
   engine_ = EngineServices::create(*loop_, setup, error);
   if (!engine_) return false;
   if (!options_.watch.empty()) {

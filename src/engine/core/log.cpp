@@ -3,6 +3,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <mutex>
 #include <string>
 
 namespace pounce::log {
@@ -28,6 +29,9 @@ State& state() {
 
 void write(Level level, std::string_view text) {
   State& s = state();
+  // Start-up reads the scene on a second thread; its lines wait their turn.
+  static std::recursive_mutex mutex;
+  const std::lock_guard<std::recursive_mutex> lock(mutex);
   if (s.console) {
     switch (level) {
       case Level::Info:
