@@ -33,6 +33,9 @@ struct FieldInfo {
 struct MethodInfo {
   std::string name;
   std::string argKind;  ///< "" for none, else "number", "bool" or "text"
+  /// For a number parameter: what it takes when `value` does not fit it ("a whole number from 0
+  /// to 255"), empty when it fits. Empty for other methods.
+  std::function<std::string(double value)> numberRefusal;
   /// Calls the method on the component; returns an error text, empty on success.
   std::function<std::string(Component&, const Value&)> call;
 };
@@ -160,6 +163,11 @@ class Reflector {
     MethodInfo m;
     m.name = name;
     m.argKind = detail::ArgTraits<Arg>::kind;
+    if constexpr (std::is_arithmetic_v<Arg> && !std::is_same_v<Arg, bool>) {
+      m.numberRefusal = [](double value) {
+        return numberFits<Arg>(value) ? std::string() : fittingNumber<Arg>();
+      };
+    }
     m.call = [fn, n = std::string(name)](Component& c, const Value& v) -> std::string {
       auto arg = readArgument<Arg>(v, c);
       if (!arg) return detail::wrongArgument(T::TypeName, n, detail::ArgTraits<Arg>::expected(), v);

@@ -84,6 +84,13 @@ std::optional<UiCallProblem> resolveUiCall(UiCall& call, std::string_view contro
               : fmt::format("a {} ({}.{} takes one)", m->argKind, info.name, m->name),
           describeValue(call.argument)};
     }
+    const auto* number = std::get_if<double>(&call.argument);
+    if (const std::string takes = number && m->numberRefusal ? m->numberRefusal(*number) : "";
+        !takes.empty()) {
+      return UiCallProblem{"argument",
+                           fmt::format("{} ({}.{} takes one)", takes, info.name, m->name),
+                           describeValue(call.argument)};
+    }
   } else if (!m->argKind.empty() && m->argKind != controlValue) {
     return UiCallProblem{"argument",
                          fmt::format("a {} ({}.{} takes one)", m->argKind, info.name, m->name),

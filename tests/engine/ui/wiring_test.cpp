@@ -110,6 +110,13 @@ INSTANTIATE_TEST_SUITE_P(
             "WrongArgumentKind",
             R"([{"target": "/Manager", "component": "Recorder", "method": "Count", "argument": "x"}])",
             {"a number", "text \"x\""}},
+        BadWiring{
+            "NumberBeyondTheParameter",
+            R"([{"target": "/Manager", "component": "Recorder", "method": "Count", "argument": 1e300}])",
+            {"/onClick/0/argument",
+             "a finite number from -3.4028235e+38 to 3.4028235e+38 "
+             "(Recorder.Count takes one)",
+             "number 1e+300"}},
         // A button has no value of its own to pass.
         BadWiring{"MissingArgument",
                   R"([{"target": "/Manager", "component": "Recorder", "method": "Flag"}])",
