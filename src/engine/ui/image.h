@@ -9,7 +9,7 @@
 
 namespace pounce {
 
-class Image : public Component {
+class Image final : public Component {
   POUNCE_COMPONENT(Image)
 
  public:

@@ -1,6 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
 #include "engine/core/node.h"
+#include "engine/ui/exact_component.h"
 
 #include <glm/common.hpp>
 #include <glm/mat2x2.hpp>
@@ -81,7 +82,7 @@ void layoutChildren(Node& parent, const PixelRect& parentRect) {
     if (!child.alive()) {
       continue;
     }
-    if (auto* rt = child.getComponent<RectTransform>()) {
+    if (auto* rt = exactComponent<RectTransform>(child)) {
       rt->place(parentRect);
       layoutChildren(child, rt->rect());
     } else {

@@ -28,7 +28,7 @@ namespace pounce {
   return r.min + t * r.size();
 }
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
   POUNCE_COMPONENT(RectTransform)
 
  public:

@@ -10,7 +10,7 @@
 
 namespace pounce {
 
-class Slider : public Component {
+class Slider final : public Component {
   POUNCE_COMPONENT(Slider)
 
  public:

@@ -52,7 +52,7 @@ inline constexpr NameTable<TextAnchor, 9> kTextAnchorNames{{
 template <>
 struct FieldTraits<TextAnchor> : detail::NamedEnumFieldTraits<TextAnchor, kTextAnchorNames> {};
 
-class Text : public Component {
+class Text final : public Component {
   POUNCE_COMPONENT(Text)
 
  public:

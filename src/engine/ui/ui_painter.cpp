@@ -2,6 +2,7 @@
 
 #include "engine/core/node.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/exact_component.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -21,7 +22,7 @@ constexpr std::uint64_t kKeepFrames = 300;  // text textures survive this long u
 
 template <class C>
 const C* enabledComponent(const Node& n) {
-  const C* c = n.getComponent<C>();
+  const C* c = exactComponent<C>(n);
   return c && c->enabled() ? c : nullptr;
 }
 
@@ -45,7 +46,7 @@ void UiPainter::drawNode(const Node& node, Painter2D& painter, float canvasScale
   if (!node.alive() || !node.activeSelf()) {
     return;
   }
-  if (const auto* rt = node.getComponent<RectTransform>()) {
+  if (const auto* rt = exactComponent<RectTransform>(node)) {
     const PixelRect r = rt->screenRect();
     const float unit = std::abs(node.lossyScale().x);  // pixels per unit here
     const auto* image = enabledComponent<Image>(node);

@@ -3,6 +3,7 @@
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/core/services.h"
+#include "engine/ui/exact_component.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -50,7 +51,7 @@ Node* hitBelow(const Node& parent, glm::vec2 p) {
     if (!isRaycastTarget(n)) {
       continue;
     }
-    if (const auto* rt = n.getComponent<RectTransform>(); rt && rt->containsScreenPoint(p)) {
+    if (const auto* rt = exactComponent<RectTransform>(n); rt && rt->containsScreenPoint(p)) {
       return &n;
     }
   }
@@ -155,6 +156,7 @@ void UiSystem::sceneUnloading(Scene& /*scene*/) {
   captured_.reset();
   canvases_.clear();
   overUi_ = false;
+  hitTested_ = false;
 }
 
 Node* UiSystem::hitTest(glm::vec2 screen) const {
@@ -170,8 +172,15 @@ Node* UiSystem::hitTest(glm::vec2 screen) const {
 void UiSystem::routePointer() {
   const Input& in = services_.input;
   const glm::vec2 p = in.pointerPosition();
+  // A pointer that rests and holds nothing has nothing to route: the last answer stands.
+  const bool active = in.pointerDown() || in.pointerHeld() || in.pointerUp() || captured_;
+  if (!active && hitTested_ && p == lastHitPoint_) {
+    return;
+  }
   Node* hit = hitTest(p);
   overUi_ = hit != nullptr;
+  hitTested_ = true;
+  lastHitPoint_ = p;
 
   auto letGo = [this](Selectable& s) {
     s.held_ = s.over_ = false;
@@ -239,7 +248,7 @@ std::string UiSystem::press(Scene& scene, std::string_view path) {
 }
 
 std::optional<glm::vec2> UiSystem::screenPointOf(const Node& node) {
-  const auto* rt = node.getComponent<RectTransform>();
+  const auto* rt = exactComponent<RectTransform>(node);
   if (!rt) {
     return std::nullopt;
   }

@@ -65,7 +65,8 @@ class UiSystem : public System {
   std::string press(Scene& scene, std::string_view path);
   /// The top-most raycast target under a screen point, or nullptr.
   [[nodiscard]] Node* hitTest(glm::vec2 screen) const;
-  /// The pointer is over a raycast target of the interface (as of this frame's routing).
+  /// The pointer is over a raycast target of the interface, as of the last frame in which the
+  /// pointer moved, went down, was held or went up.
   [[nodiscard]] bool pointerOverUi() const noexcept { return overUi_; }
   /// Where a node of the interface appears: the centre of its rectangle in screen pixels;
   /// nullopt for nodes without a RectTransform.
@@ -88,6 +89,8 @@ class UiSystem : public System {
   std::vector<Ref<Canvas>> canvases_;
   Ref<Selectable> captured_;
   bool overUi_ = false;
+  bool hitTested_ = false;
+  glm::vec2 lastHitPoint_{0.0f};
   Overlays* overlays_ = nullptr;
   int overlayId_ = 0;
   std::unique_ptr<UiPainter> painter_;
