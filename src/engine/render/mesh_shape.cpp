@@ -10,12 +10,12 @@
 namespace pounce {
 namespace {
 
-constexpr int kSegments = 32;  // around the y axis
-constexpr int kRings = 16;     // pole to pole on a sphere
-
 class Builder {
  public:
-  explicit Builder(MeshData& out) : out_(out) {}
+  Builder(MeshData& out, int segments) : segments(segments), rings(segments / 2), out_(out) {}
+  const int segments;  // around the y axis
+  const int rings;     // pole to pole on a sphere
+
   std::uint32_t vertex(glm::vec3 p, glm::vec3 n) {
     out_.vertices.push_back({p, n});
     return std::uint32_t(out_.vertices.size() - 1);
@@ -38,8 +38,8 @@ class Builder {
   MeshData& out_;
 };
 
-glm::vec3 around(int segment, float radius, float y) {
-  const float a = glm::two_pi<float>() * float(segment) / float(kSegments);
+glm::vec3 around(const Builder& b, int segment, float radius, float y) {
+  const float a = glm::two_pi<float>() * float(segment) / float(b.segments);
   return {radius * std::cos(a), y, radius * std::sin(a)};
 }
 
@@ -63,9 +63,9 @@ void plane(Builder& b) {
          b.vertex({0.5f, 0, 0.5f}, n), b.vertex({-0.5f, 0, 0.5f}, n), n);
 }
 
-// Joins two rows of kSegments + 1 vertices each into a band of quads.
+// Joins two rows of segments + 1 vertices each into a band of quads.
 void band(Builder& b, const std::vector<std::uint32_t>& lo, const std::vector<std::uint32_t>& hi) {
-  for (int s = 0; s < kSegments; ++s) {
+  for (int s = 0; s < b.segments; ++s) {
     const glm::vec3 out =
         b.normal(lo[s]) + b.normal(lo[s + 1]) + b.normal(hi[s]) + b.normal(hi[s + 1]);
     b.quad(lo[s], lo[s + 1], hi[s + 1], hi[s], out);
@@ -78,17 +78,17 @@ void band(Builder& b, const std::vector<std::uint32_t>& lo, const std::vector<st
 void roundColumn(Builder& b, float radius, float body) {
   std::vector<std::uint32_t> previous;
   auto row = [&](int ring, float shift) {
-    const float phi = glm::pi<float>() * float(ring) / float(kRings) - glm::half_pi<float>();
+    const float phi = glm::pi<float>() * float(ring) / float(b.rings) - glm::half_pi<float>();
     std::vector<std::uint32_t> current;
-    for (int s = 0; s <= kSegments; ++s) {
-      const glm::vec3 n = around(s, std::cos(phi), std::sin(phi));
+    for (int s = 0; s <= b.segments; ++s) {
+      const glm::vec3 n = around(b, s, std::cos(phi), std::sin(phi));
       current.push_back(b.vertex(n * radius + glm::vec3(0.0f, shift, 0.0f), n));
     }
     if (!previous.empty()) band(b, previous, current);
     previous = std::move(current);
   };
-  for (int ring = 0; ring <= kRings / 2; ++ring) row(ring, -body * 0.5f);
-  for (int ring = body > 0.0f ? kRings / 2 : kRings / 2 + 1; ring <= kRings; ++ring)
+  for (int ring = 0; ring <= b.rings / 2; ++ring) row(ring, -body * 0.5f);
+  for (int ring = body > 0.0f ? b.rings / 2 : b.rings / 2 + 1; ring <= b.rings; ++ring)
     row(ring, body * 0.5f);
 }
 
@@ -97,16 +97,16 @@ void cap(Builder& b, float radius, float y, float up) {
   const glm::vec3 n{0.0f, up, 0.0f};
   const std::uint32_t centre = b.vertex({0.0f, y, 0.0f}, n);
   std::vector<std::uint32_t> rim;
-  for (int s = 0; s <= kSegments; ++s) rim.push_back(b.vertex(around(s, radius, y), n));
-  for (int s = 0; s < kSegments; ++s) b.triangle(centre, rim[s], rim[s + 1], n);
+  for (int s = 0; s <= b.segments; ++s) rim.push_back(b.vertex(around(b, s, radius, y), n));
+  for (int s = 0; s < b.segments; ++s) b.triangle(centre, rim[s], rim[s + 1], n);
 }
 
 void cylinder(Builder& b) {
   std::vector<std::uint32_t> lo, hi;
-  for (int s = 0; s <= kSegments; ++s) {
-    const glm::vec3 n = around(s, 1.0f, 0.0f);
-    lo.push_back(b.vertex(around(s, 0.5f, -0.5f), n));
-    hi.push_back(b.vertex(around(s, 0.5f, 0.5f), n));
+  for (int s = 0; s <= b.segments; ++s) {
+    const glm::vec3 n = around(b, s, 1.0f, 0.0f);
+    lo.push_back(b.vertex(around(b, s, 0.5f, -0.5f), n));
+    hi.push_back(b.vertex(around(b, s, 0.5f, 0.5f), n));
   }
   band(b, lo, hi);
   cap(b, 0.5f, -0.5f, -1.0f);
@@ -115,13 +115,13 @@ void cylinder(Builder& b) {
 
 void cone(Builder& b) {
   // Side normals lean up by the slope: (cos a * h, r, sin a * h) for radius 0.5 and height 1.
-  auto slopeNormal = [](float segment) {
-    const float a = glm::two_pi<float>() * segment / float(kSegments);
+  auto slopeNormal = [&b](float segment) {
+    const float a = glm::two_pi<float>() * segment / float(b.segments);
     return glm::normalize(glm::vec3(std::cos(a), 0.5f, std::sin(a)));
   };
-  for (int s = 0; s < kSegments; ++s) {
-    const std::uint32_t r0 = b.vertex(around(s, 0.5f, -0.5f), slopeNormal(float(s)));
-    const std::uint32_t r1 = b.vertex(around(s + 1, 0.5f, -0.5f), slopeNormal(float(s + 1)));
+  for (int s = 0; s < b.segments; ++s) {
+    const std::uint32_t r0 = b.vertex(around(b, s, 0.5f, -0.5f), slopeNormal(float(s)));
+    const std::uint32_t r1 = b.vertex(around(b, s + 1, 0.5f, -0.5f), slopeNormal(float(s + 1)));
     const std::uint32_t tip = b.vertex({0.0f, 0.5f, 0.0f}, slopeNormal(float(s) + 0.5f));
     b.triangle(r0, r1, tip, slopeNormal(float(s) + 0.5f));
   }
@@ -166,9 +166,9 @@ MeshRecipe meshRecipe(const MeshShape& shape) noexcept {
   return r;
 }
 
-MeshData generateMesh(const MeshShape& shape) {
+MeshData generateMesh(const MeshShape& shape, int segments) {
   MeshData data;
-  Builder b(data);
+  Builder b(data, std::max(4, segments - segments % 4));
   switch (shape.kind) {
     case MeshKind::Box:
       box(b);

@@ -64,8 +64,20 @@ struct MeshRecipe {
 };
 [[nodiscard]] MeshRecipe meshRecipe(const MeshShape& shape) noexcept;
 
-/// Builds the triangles of `shape` (usually a recipe's unit shape).
-[[nodiscard]] MeshData generateMesh(const MeshShape& shape);
+/// Segments around a round shape's axis: `kFineSegments` for shapes large on screen, where
+/// fewer would show corners on the outline, `kCoarseSegments` for the others.
+inline constexpr int kFineSegments = 32;
+inline constexpr int kCoarseSegments = 16;
+/// On-screen diameter in pixels from which a round shape gets `kFineSegments`.
+inline constexpr float kFineFromPixels = 100.0f;
+/// Is this kind tessellated at all (boxes and planes are not)?
+[[nodiscard]] constexpr bool isRound(MeshKind kind) noexcept {
+  return kind != MeshKind::Box && kind != MeshKind::Plane;
+}
+
+/// Builds the triangles of `shape` (usually a recipe's unit shape) with `segments` around its
+/// axis (a multiple of 4, at least 4; half as many rings pole to pole on a sphere).
+[[nodiscard]] MeshData generateMesh(const MeshShape& shape, int segments = kFineSegments);
 
 template <>
 struct FieldTraits<MeshKind> : detail::NamedEnumFieldTraits<MeshKind, kMeshKindNames> {};

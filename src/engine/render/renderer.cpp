@@ -13,8 +13,10 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/trigonometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace pounce {
@@ -75,12 +77,23 @@ Renderer::~Renderer() {
   gl::setContextLive(false);
 }
 
-const GpuMesh& Renderer::meshFor(const MeshShape& unit) {
+const GpuMesh& Renderer::meshFor(const MeshShape& unit, int segments) {
+  if (!isRound(unit.kind)) segments = 0;
   for (const CachedMesh& m : meshes_) {
-    if (m.unit == unit) return *m.mesh;
+    if (m.unit == unit && m.segments == segments) return *m.mesh;
   }
-  meshes_.push_back(CachedMesh{unit, std::make_unique<GpuMesh>(generateMesh(unit))});
+  meshes_.push_back(
+      CachedMesh{unit, segments, std::make_unique<GpuMesh>(generateMesh(unit, segments))});
   return *meshes_.back().mesh;
+}
+
+int Renderer::segmentsFor(const MeshRenderer& renderer, float depth, float pixelsPerMetre,
+                          bool orthographic) {
+  if (!isRound(renderer.mesh)) return 0;
+  const Bounds b = renderer.worldBounds();
+  const float across = glm::length(b.max - b.min) * pixelsPerMetre;
+  const float pixels = orthographic ? across : across / std::max(depth, 1e-3f);
+  return pixels >= kFineFromPixels ? kFineSegments : kCoarseSegments;
 }
 
 Renderer::LightSetup Renderer::lightOf(const Light* light) {
@@ -106,6 +119,11 @@ void Renderer::render(Scene& scene) {
     const glm::mat4 viewProj = camera->projectionMatrix(size) * camera->viewMatrix();
     const glm::vec3 eye = camera->node().position();
     const glm::vec3 forward = camera->node().forward();
+    // How many pixels a metre covers, one metre in front of the camera (at any distance when
+    // orthographic): round shapes far away or small get fewer segments.
+    const float pixelsPerMetre =
+        camera->orthographic ? size.y / (2.0f * camera->orthographicSize)
+                             : size.y / (2.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f));
 
     const Light* light = nullptr;
     std::vector<Item> opaque, blended;
@@ -117,7 +135,8 @@ void Renderer::render(Scene& scene) {
         const glm::mat4 model =
             glm::scale(glm::translate(mr->node().worldMatrix(), mr->center), recipe.scale);
         const float depth = glm::dot(glm::vec3(model[3]) - eye, forward);
-        Item item{mr, &meshFor(recipe.unit), model, depth};
+        const int segments = segmentsFor(*mr, depth, pixelsPerMetre, camera->orthographic);
+        Item item{mr, &meshFor(recipe.unit, segments), model, depth};
         (mr->drawnMaterial().blended() ? blended : opaque).push_back(item);
       } else if (auto* pe = dynamic_cast<ParticleEffect*>(c)) {
         if (!pe->particles().empty()) effects.push_back(pe);
@@ -227,7 +246,7 @@ void Renderer::drawShadows(Scene& scene, const std::vector<Item>& opaque,
         glm::translate(glm::mat4(1.0f), {at.x, ground + 0.005f, at.z}), {across, 1.0f, across});
     shadow_->set("uModel", model);
     shadow_->set("uStrength", caster->strength * fade);
-    const GpuMesh& disc = meshFor(MeshShape{MeshKind::Plane});
+    const GpuMesh& disc = meshFor(MeshShape{MeshKind::Plane}, 0);
     disc.draw();
     stats_.drawCalls += 1;
     stats_.triangles += disc.triangles();

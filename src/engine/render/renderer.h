@@ -74,11 +74,15 @@ class Renderer : public System {
   };
   struct CachedMesh {
     MeshShape unit;
+    int segments;  // 0 for shapes that are not round
     std::unique_ptr<GpuMesh> mesh;
   };
 
   explicit Renderer(Screen& screen) : screen_(screen) {}
-  const GpuMesh& meshFor(const MeshShape& unit);
+  const GpuMesh& meshFor(const MeshShape& unit, int segments);
+  /// Segments for a round mesh by its size on screen; 0 for boxes and planes.
+  static int segmentsFor(const MeshRenderer& renderer, float depth, float pixelsPerMetre,
+                         bool orthographic);
   void drawItems(const std::vector<Item>& items, const glm::mat4& viewProj, const LightSetup& light,
                  const glm::vec3& eye);
   void drawShadows(Scene& scene, const std::vector<Item>& opaque, const glm::mat4& viewProj);

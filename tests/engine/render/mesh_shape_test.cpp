@@ -19,34 +19,35 @@ TEST(MeshShapes, TrianglesFaceOutAndStayInsideTheShape) {
       {MeshKind::Cone},
       {MeshKind::Plane, {1, 1, 1}},
   };
-  for (const MeshShape& s : shapes) {
-    const MeshRecipe recipe = meshRecipe(s);
-    const MeshData data = generateMesh(recipe.unit);
-    SCOPED_TRACE(std::string(meshKindName(s.kind)));
-    ASSERT_FALSE(data.indices.empty());
-    ASSERT_EQ(data.indices.size() % 3, 0u);
-    const glm::vec3 half =
-        recipe.unit.extents() * 0.5f / glm::max(recipe.scale, glm::vec3(1e-6f)) * recipe.scale;
-    int facing = 0;
-    for (std::size_t i = 0; i < data.indices.size(); i += 3) {
-      const glm::vec3 a = data.vertices[data.indices[i]].position;
-      const glm::vec3 b = data.vertices[data.indices[i + 1]].position;
-      const glm::vec3 c = data.vertices[data.indices[i + 2]].position;
-      const glm::vec3 n = glm::cross(b - a, c - a);
-      if (glm::length(n) < 1e-7f) continue;  // the poles' slivers
-      // Every shape is convex around its centre (the plane faces +y).
-      const glm::vec3 out = s.kind == MeshKind::Plane ? glm::vec3(0, 1, 0) : (a + b + c) / 3.0f;
-      EXPECT_GT(glm::dot(n, out), 0.0f) << "triangle " << i / 3;
-      ++facing;
+  for (const int segments : {kCoarseSegments, kFineSegments})
+    for (const MeshShape& s : shapes) {
+      const MeshRecipe recipe = meshRecipe(s);
+      const MeshData data = generateMesh(recipe.unit, segments);
+      SCOPED_TRACE(std::string(meshKindName(s.kind)) + " in " + std::to_string(segments));
+      ASSERT_FALSE(data.indices.empty());
+      ASSERT_EQ(data.indices.size() % 3, 0u);
+      const glm::vec3 half =
+          recipe.unit.extents() * 0.5f / glm::max(recipe.scale, glm::vec3(1e-6f)) * recipe.scale;
+      int facing = 0;
+      for (std::size_t i = 0; i < data.indices.size(); i += 3) {
+        const glm::vec3 a = data.vertices[data.indices[i]].position;
+        const glm::vec3 b = data.vertices[data.indices[i + 1]].position;
+        const glm::vec3 c = data.vertices[data.indices[i + 2]].position;
+        const glm::vec3 n = glm::cross(b - a, c - a);
+        if (glm::length(n) < 1e-7f) continue;  // the poles' slivers
+        // Every shape is convex around its centre (the plane faces +y).
+        const glm::vec3 out = s.kind == MeshKind::Plane ? glm::vec3(0, 1, 0) : (a + b + c) / 3.0f;
+        EXPECT_GT(glm::dot(n, out), 0.0f) << "triangle " << i / 3;
+        ++facing;
+      }
+      EXPECT_GT(facing, 0);
+      for (const MeshVertex& v : data.vertices) {
+        EXPECT_LE(std::abs(v.position.x), half.x + 1e-4f);
+        EXPECT_LE(std::abs(v.position.y), half.y + 1e-4f);
+        EXPECT_LE(std::abs(v.position.z), half.z + 1e-4f);
+        EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+      }
     }
-    EXPECT_GT(facing, 0);
-    for (const MeshVertex& v : data.vertices) {
-      EXPECT_LE(std::abs(v.position.x), half.x + 1e-4f);
-      EXPECT_LE(std::abs(v.position.y), half.y + 1e-4f);
-      EXPECT_LE(std::abs(v.position.z), half.z + 1e-4f);
-      EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
-    }
-  }
 }
 
 TEST(MeshShapes, RecipesScaleUnitShapesToTheAskedSize) {

@@ -84,6 +84,24 @@ TEST_F(Drawing, ShapesAppearOnTheSideTheCameraMathsPuts) {
   expectColour(OffscreenGl::pixel(image, image.width - 1 - int(p.x), int(p.y)), kClear);
 }
 
+TEST_F(Drawing, RoundShapesSmallOnScreenGetFewerSegments) {
+  auto triangles = [](int segments) {
+    return int(generateMesh(MeshShape{MeshKind::Sphere}, segments).indices.size() / 3);
+  };
+  ASSERT_LT(triangles(kCoarseSegments), triangles(kFineSegments));
+  camera();
+  MeshRenderer& ball = shape("Ball", MeshKind::Sphere, {0, 0, 0}, {1, 0, 0, 1});
+  draw();  // 1 m across at 5 m is about 36 pixels of the view's 120
+  EXPECT_EQ(gl.renderer->stats().triangles, triangles(kCoarseSegments));
+  ball.radius = 2.0f;  // about 145 pixels
+  const RgbaImage big = draw();
+  EXPECT_EQ(gl.renderer->stats().triangles, triangles(kFineSegments));
+  expectColour(centre(big), {1, 0, 0, 1});
+  ball.node().setPosition({0, 0, 200});
+  draw();
+  EXPECT_EQ(gl.renderer->stats().triangles, triangles(kCoarseSegments));
+}
+
 TEST_F(Drawing, APlaneIsSeenFromAboveOnly) {
   POUNCE_REQUIRE_GL(gl);
   Camera& cam = camera({0, 4, 0}, {90, 0, 0});  // looking straight down
