@@ -1,4 +1,7 @@
+#include "engine/app/input_script.h"
 #include "support/run_pounce.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,50 @@ TEST_F(BadInput, ABadCommandLineExitsWithTwo) {
     const PounceRun run = runPounce(args, scratch, false);
     EXPECT_EQ(run.exitCode, 2) << args.back();
     EXPECT_FALSE(run.err.empty()) << args.back();
+  }
+}
+
+// Numbers beyond their type, past the ten-minute cap, not finite, or empty are refused by name
+// before anything runs, instead of being clamped or wrapped.
+TEST_F(BadInput, NumbersOnTheCommandLineAreInRangeOrRefused) {
+  struct Case {
+    std::string option, value, expected;
+  };
+  for (const Case& c :
+       {Case{"--frames", "36001", "from 1 to 36000"},
+        Case{"--frames", "99999999999999999999", "from 1 to 36000"},
+        Case{"--frames", "010x", "from 1 to 36000"}, Case{"--frames", "", "from 1 to 36000"},
+        Case{"--seed", "18446744073709551616", "from 0 to 18446744073709551615"},
+        Case{"--seed", "-1", "from 0 to 18446744073709551615"},
+        Case{"--clock", "", "an empty text"}, Case{"--safe-area", "0,0,nan,100", "four numbers"},
+        Case{"--safe-area", "inf,0,10,100", "four numbers"},
+        Case{"--safe-area", "0,0,1e39,100", "four numbers"}}) {
+    const PounceRun run =
+        runPounce({"play", "--headless", "--data-dir", data.path().string(), c.option, c.value},
+                  scratch, false);
+    EXPECT_EQ(run.exitCode, 2) << c.option << " " << c.value;
+    EXPECT_NE(run.err.find(c.option + " expects"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(BadInput, AnInputScriptThatIsNotARegularFileOrIsTooLargeIsRefused) {
+  const std::filesystem::path pipe = scratch.path() / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string large =
+      writeFile(scratch, "large.txt", std::string(MaxInputScriptBytes + 1, '#'));
+  struct Case {
+    std::string file, expected;
+  };
+  for (const Case& c : {Case{"/dev/zero", "something that is not a file"},
+                        Case{pipe.string(), "something that is not a file"},
+                        Case{large, "at most 16777216 bytes"}}) {
+    const PounceRun run =
+        runPounce({"play", "--headless", "--data-dir", data.path().string(), "--input", c.file},
+                  scratch, false);
+    EXPECT_EQ(run.exitCode, 2) << c.file;
+    EXPECT_NE(run.err.find(c.file + ": expected "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.expected), std::string::npos) << run.err;
   }
 }
 

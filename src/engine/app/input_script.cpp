@@ -1,8 +1,11 @@
 #include "engine/app/input_script.h"
 
+#include "engine/core/log.h"
+
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -37,10 +40,11 @@ bool splitWords(const std::string& line, std::vector<std::string>& words, bool& 
   return true;
 }
 
+// Only finite numbers: a NaN time would never come due and hold back every later action.
 std::optional<double> number(const std::string& w) {
   double v = 0;
   auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
-  if (ec != std::errc() || end != w.data() + w.size()) return std::nullopt;
+  if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 
@@ -59,7 +63,8 @@ struct LineParser {
   std::string error;
 
   bool fail(const std::string& expected, const std::string& found) {
-    error = fmt::format("{}:{}: expected {}, found {}", file.string(), line, expected, found);
+    error = fmt::format("{}:{}: expected {}, found {}", file.string(), line, expected,
+                        printable(found));
     return false;
   }
 };
@@ -177,11 +182,26 @@ ScriptParse parseInputScriptText(const std::string& text, const std::filesystem:
 }
 
 ScriptParse parseInputScript(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(file, ec);
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    // A device or a pipe could grow without end or block forever.
+    return {std::nullopt,
+            file.string() + ": expected an input script file, found " +
+                (fs::is_directory(status) ? "a folder" : "something that is not a file")};
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) return {std::nullopt, file.string() + ": cannot be read"};
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return parseInputScriptText(buffer.str(), file);
+  std::string text(MaxInputScriptBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > MaxInputScriptBytes) {
+    return {std::nullopt, fmt::format("{}: expected an input script of at most {} bytes, found a "
+                                      "larger file",
+                                      file.string(), MaxInputScriptBytes)};
+  }
+  return parseInputScriptText(text, file);
 }
 
 }  // namespace pounce

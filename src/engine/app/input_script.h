@@ -36,6 +36,10 @@ struct ScriptParse {
   std::string error;  ///< "file:line: expected ..., found ..."
 };
 
+/// Scripts are hand-written or made by bots; anything larger is refused rather than read.
+inline constexpr std::size_t MaxInputScriptBytes = 16u << 20;
+
+/// Reads a regular file of at most MaxInputScriptBytes and parses it.
 [[nodiscard]] ScriptParse parseInputScript(const std::filesystem::path& file);
 /// Parses text as if read from `file` (for tests and tools).
 [[nodiscard]] ScriptParse parseInputScriptText(const std::string& text,

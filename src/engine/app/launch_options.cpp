@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -17,17 +18,33 @@ std::optional<SafeAreaRect> parseSafeArea(const std::string& text) {
   while (std::getline(in, part, ',')) {
     float f = 0;
     auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), f);
-    if (ec != std::errc() || end != part.data() + part.size()) return std::nullopt;
+    if (ec != std::errc() || end != part.data() + part.size() || !std::isfinite(f))
+      return std::nullopt;
     v.push_back(f);
   }
   if (v.size() != 4 || v[2] <= 0 || v[3] <= 0 || v[0] < 0 || v[1] < 0) return std::nullopt;
   return SafeAreaRect{v[0], v[1], v[2], v[3]};
 }
 
-void addRunOptions(CLI::App& cmd, LaunchOptions& o, std::string& until, std::string& safeArea,
-                   bool& headless, bool& offscreen) {
-  cmd.add_flag("--headless", headless, "Run without a window or sound card");
-  cmd.add_flag("--offscreen", offscreen, "Render as the window does, into no window");
+// A whole decimal number from lo to hi; CLI11 would saturate an overflow and read "010" as octal.
+template <class I>
+std::optional<I> wholeNumber(const std::string& text, I lo, I hi) {
+  I v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi)
+    return std::nullopt;
+  return v;
+}
+
+struct RawRunOptions {
+  std::string until, safeArea;
+  std::optional<std::string> frames, seed, clock;
+  bool headless = false, offscreen = false;
+};
+
+void addRunOptions(CLI::App& cmd, LaunchOptions& o, RawRunOptions& raw) {
+  cmd.add_flag("--headless", raw.headless, "Run without a window or sound card");
+  cmd.add_flag("--offscreen", raw.offscreen, "Render as the window does, into no window");
   cmd.add_option("--scene", o.scene, "Scene file to play instead of the bundled house");
   cmd.add_option("--level", o.level, "Level to play (1 = the first)")
       ->check(CLI::Range(1, 1000000));
@@ -36,14 +53,15 @@ void addRunOptions(CLI::App& cmd, LaunchOptions& o, std::string& until, std::str
   cmd.add_option("--data-dir", o.dataDir, "Folder of the settings and analytics files");
   cmd.add_option("--assets", o.assets, "Folder of the bundled assets")
       ->check(CLI::ExistingDirectory);
-  cmd.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
-  cmd.add_option("--until", until, "Stop when the level is won, lost or ended")
+  cmd.add_option("--frames", raw.frames,
+                 fmt::format("Stop after N frames (1 to {})", LaunchOptions::MaxFrames));
+  cmd.add_option("--until", raw.until, "Stop when the level is won, lost or ended")
       ->check(CLI::IsMember({"won", "lost", "ended"}));
-  cmd.add_option("--seed", o.seed, "Seed of the random generator");
-  cmd.add_option("--clock", o.clock, "Pin the clock, e.g. 2026-12-23T12:00:00+01:00");
+  cmd.add_option("--seed", raw.seed, "Seed of the random generator (0 to 2^64-1)");
+  cmd.add_option("--clock", raw.clock, "Pin the clock, e.g. 2026-12-23T12:00:00+01:00");
   cmd.add_option("--screenshot", o.screenshot, "Write a PNG of frame --at");
   cmd.add_option("--at", o.screenshotFrame, "Frame of the screenshot")->check(CLI::PositiveNumber);
-  cmd.add_option("--safe-area", safeArea, "Simulate a safe area X,Y,W,H in pixels");
+  cmd.add_option("--safe-area", raw.safeArea, "Simulate a safe area X,Y,W,H in pixels");
   cmd.add_option("--width", o.width, "Screen width in pixels")->check(CLI::Range(64, 8192));
   cmd.add_option("--height", o.height, "Screen height in pixels")->check(CLI::Range(64, 8192));
   cmd.add_option("--watch", o.watch,
@@ -61,13 +79,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   CLI::App app("Pounce: guide a house cat through the rooms of a house.", "pounce");
   app.require_subcommand(0, 1);
   LaunchOptions o;
-  std::string until;
-  std::string safeArea;
-  bool headless = false;
-  bool offscreen = false;
+  RawRunOptions raw;
 
   CLI::App* play = app.add_subcommand("play", "Play the game (the default)");
-  addRunOptions(*play, o, until, safeArea, headless, offscreen);
+  addRunOptions(*play, o, raw);
   CLI::App* check = app.add_subcommand("check", "Check a scene file and list every problem");
   check->add_option("file", o.checkFile, "Scene file")->required();
   check->add_option("--assets", o.assets, "Folder of the bundled assets")
@@ -109,16 +124,39 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     result.options = o;
     return result;
   }
-  if (headless && offscreen) return fail("--headless and --offscreen exclude each other");
-  o.mode = headless ? LaunchMode::Headless : offscreen ? LaunchMode::Offscreen : LaunchMode::Window;
-  if (!until.empty()) {
-    o.until = until == "won" ? RunUntil::Won : until == "lost" ? RunUntil::Lost : RunUntil::Ended;
+  if (raw.headless && raw.offscreen) return fail("--headless and --offscreen exclude each other");
+  o.mode = raw.headless    ? LaunchMode::Headless
+           : raw.offscreen ? LaunchMode::Offscreen
+                           : LaunchMode::Window;
+  if (raw.frames) {
+    o.frames = wholeNumber(*raw.frames, 1LL, LaunchOptions::MaxFrames);
+    if (!o.frames)
+      return fail(
+          fmt::format("--frames expects a whole number from 1 to {} (ten minutes), got \"{}\"",
+                      LaunchOptions::MaxFrames, *raw.frames));
   }
-  if (!safeArea.empty()) {
-    o.safeArea = parseSafeArea(safeArea);
+  if (raw.seed) {
+    const auto seed = wholeNumber(*raw.seed, std::uint64_t{0}, ~std::uint64_t{0});
+    if (!seed)
+      return fail("--seed expects a whole number from 0 to 18446744073709551615, got \"" +
+                  *raw.seed + "\"");
+    o.seed = *seed;
+  }
+  if (raw.clock) {
+    if (raw.clock->empty())
+      return fail("--clock expects a time such as 2026-12-23T12:00:00+01:00, got an empty text");
+    o.clock = *raw.clock;
+  }
+  if (!raw.until.empty()) {
+    o.until = raw.until == "won"    ? RunUntil::Won
+              : raw.until == "lost" ? RunUntil::Lost
+                                    : RunUntil::Ended;
+  }
+  if (!raw.safeArea.empty()) {
+    o.safeArea = parseSafeArea(raw.safeArea);
     if (!o.safeArea)
-      return fail("--safe-area expects X,Y,W,H: four numbers, W and H above 0, got \"" + safeArea +
-                  "\"");
+      return fail("--safe-area expects X,Y,W,H: four numbers, W and H above 0, got \"" +
+                  raw.safeArea + "\"");
   }
   if (!o.screenshot.empty() && o.mode == LaunchMode::Headless) {
     return fail("--screenshot needs a window or --offscreen; --headless draws nothing");

@@ -16,6 +16,9 @@ struct SafeAreaRect {
 };
 
 struct LaunchOptions {
+  /// Longest headless run: ten minutes of game time at 60 frames a second.
+  static constexpr long long MaxFrames = 60LL * 600;
+
   LaunchMode mode = LaunchMode::Window;
   std::filesystem::path scene;      ///< empty: the bundled house
   std::optional<int> level;         ///< 1-based; stored as index level-1 before the scene loads
@@ -23,7 +26,7 @@ struct LaunchOptions {
   std::string events;               ///< "-" for stdout, a file path, or empty for none
   std::filesystem::path dataDir;    ///< empty: $XDG_DATA_HOME/pounce
   std::filesystem::path assets;     ///< empty: found next to the executable
-  std::optional<long long> frames;  ///< stop after this many frames
+  std::optional<long long> frames;  ///< stop after this many frames, 1 to MaxFrames
   RunUntil until = RunUntil::Quit;
   std::uint64_t seed = 1;
   std::string clock;  ///< ISO time to pin the clock at; empty: the real clock

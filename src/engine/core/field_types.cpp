@@ -5,7 +5,7 @@
 namespace pounce {
 
 std::string describeJson(const nlohmann::json& d) {
-  std::string text = d.dump();
+  std::string text = d.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (text.size() > 60) {
     // Cut at a character boundary, so the message stays valid UTF-8 for the event stream.
     std::size_t cut = 57;

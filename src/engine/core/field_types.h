@@ -75,14 +75,23 @@ struct FieldTraits<std::string> {
 };
 
 namespace detail {
+// Reads N floats; a wrong shape or a number beyond float range is reported.
 template <int N>
-bool readNumbers(const nlohmann::json& d, float* out) {
-  if (!d.is_array() || d.size() != N) return false;
-  for (int i = 0; i < N; ++i) {
-    if (!d[i].is_number()) return false;
-    out[i] = d[i].get<float>();
+bool readNumbers(const nlohmann::json& d, float* out, const std::string& expected,
+                 FieldContext& ctx) {
+  bool shaped = d.is_array() && d.size() == N;
+  bool fits = true;
+  for (int i = 0; shaped && i < N; ++i) {
+    shaped = d[i].is_number();
+    fits = fits && shaped && numberFits<float>(d[i].get<double>());
+    if (shaped && fits) out[i] = d[i].get<float>();
   }
-  return true;
+  if (!shaped) {
+    ctx.error(expected, describeJson(d));
+  } else if (!fits) {
+    ctx.error(expected + ", each " + fittingNumber<float>(), describeJson(d));
+  }
+  return shaped && fits;
 }
 }  // namespace detail
 
@@ -91,7 +100,7 @@ struct VectorFieldTraits {
   static std::string expected() { return fmt::format("an array of {} numbers", N); }
   static void assign(V& out, const nlohmann::json& d, FieldContext& ctx) {
     float v[N];
-    if (!detail::readNumbers<N>(d, v)) return ctx.error(expected(), describeJson(d));
+    if (!detail::readNumbers<N>(d, v, expected(), ctx)) return;
     for (int i = 0; i < N; ++i) out[i] = v[i];
   }
 };
@@ -107,7 +116,7 @@ struct FieldTraits<glm::quat> {
   static std::string expected() { return "an array of 3 Euler angles in degrees"; }
   static void assign(glm::quat& out, const nlohmann::json& d, FieldContext& ctx) {
     float v[3];
-    if (!detail::readNumbers<3>(d, v)) return ctx.error(expected(), describeJson(d));
+    if (!detail::readNumbers<3>(d, v, expected(), ctx)) return;
     out = rotationFromEulerDegrees({v[0], v[1], v[2]});
   }
 };
@@ -121,7 +130,7 @@ struct FieldTraits<math::LinearCurve> {
     std::vector<glm::vec2> keys;
     for (const auto& key : d) {
       float xy[2];
-      if (!detail::readNumbers<2>(key, xy)) return ctx.error(expected(), describeJson(key));
+      if (!detail::readNumbers<2>(key, xy, expected(), ctx)) return;
       keys.emplace_back(xy[0], xy[1]);
     }
     out = math::LinearCurve(std::move(keys));

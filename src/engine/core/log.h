@@ -5,7 +5,16 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
+
+namespace pounce {
+
+/// Outside text made safe for a one-line report: control characters and NULs become escapes
+/// (\n, \t, \r, \x00...), so a line never breaks or ends early. Optionally in double quotes.
+[[nodiscard]] std::string printable(std::string_view text, bool quoted = false);
+
+}  // namespace pounce
 
 namespace pounce::log {
 

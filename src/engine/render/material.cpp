@@ -1,5 +1,7 @@
 #include "engine/render/material.h"
 
+#include "engine/core/number_fit.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -35,7 +37,7 @@ namespace {
 bool readColour(const nlohmann::json& v, glm::vec4& out) {
   if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
   for (std::size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) return false;
+    if (!v[i].is_number() || !numberFits<float>(v[i].get<double>())) return false;
     out[int(i)] = v[i].get<float>();
   }
   if (v.size() == 3) out.a = 1.0f;

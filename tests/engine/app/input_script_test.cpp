@@ -35,6 +35,16 @@ TEST(InputScript, ReadsEveryActionWithItsArguments) {
   EXPECT_EQ(a[11].line, 13);
 }
 
+// A NaN time never comes due and would hold back every later action, quit included.
+TEST(InputScript, NumbersThatAreNotFiniteAreRefusedWithTheirLine) {
+  for (const std::string line : {"nan quit", "inf quit", "-nan up", "0.1 tap nan 0.5",
+                                 "0.1 stick 0 inf", "0.1 move 1e999 0", "1e400 quit"}) {
+    const ScriptParse p = parseInputScriptText("0 up\n" + line + "\n", "in.txt");
+    EXPECT_FALSE(p.script) << line;
+    EXPECT_EQ(p.error.rfind("in.txt:2: expected ", 0), 0u) << p.error;
+  }
+}
+
 // Whatever the text, the reader gives a script or one error naming the file and a line.
 TEST(InputScript, NeverFailsOtherwiseOnArbitraryText) {
   Random random(42);

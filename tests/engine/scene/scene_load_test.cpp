@@ -130,6 +130,32 @@ TEST_F(SceneFileTest, EveryProblemOfABrokenFileIsReportedAtItsPlace) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), static_cast<long>(expected.size()));
 }
 
+// 1e39 is a fine double but an infinite float; a check that let it through would say "no
+// problems" about a scene that then runs on infinities.
+TEST_F(SceneFileTest, NumbersBeyondFloatRangeAreProblemsAtTheirPlace) {
+  write("huge.json", R"({ "nodes": [ { "name": "Cat", "position": [0, 1e39, 0],
+  "components": [ { "type": "Mover",
+    "gauge": { "level": 1e39 },
+    "home": [1, 2, -4e38],
+    "facing": [0, 1e300, 0],
+    "steps": [1, -1e39] } ] } ] })");
+  const std::string range = "a finite number from -3.4028235e+38 to 3.4028235e+38";
+  EXPECT_EQ(lines(load("huge.json")),
+            (std::vector<std::string>{
+                "huge.json:1:31: /nodes/0/position: expected an array of 3 numbers, each " + range +
+                    ", found array [0,1e+39,0]",
+                "huge.json:3:16: /nodes/0/components/0/gauge/level: expected " + range +
+                    ", found number 1e+39",
+                "huge.json:4:5: /nodes/0/components/0/home: expected an array of 3 numbers, "
+                "each " +
+                    range + ", found array [1,2,-4e+38]",
+                "huge.json:5:5: /nodes/0/components/0/facing: expected an array of 3 Euler "
+                "angles in degrees, each " +
+                    range + ", found array [0,1e+300,0]",
+                "huge.json:6:18: /nodes/0/components/0/steps/1: expected " + range +
+                    ", found number -1e+39"}));
+}
+
 TEST_F(SceneFileTest, CheckingReportsWhatALoadWouldAndRunsNothing) {
   write("assets/templates/item.json",
         R"({ "name": "Item", "components": [ { "type": "Mover", "speed": 4 } ] })");
