@@ -87,12 +87,47 @@ std::optional<NodeDescription> DescriptionReader::readTemplate(
   return root;
 }
 
+std::string DescriptionReader::templateChain() const {
+  std::vector<std::string> names;
+  for (const Including& i : including_) names.push_back(i.name);
+  return names.empty() ? "" : " (through " + describeChain(names) + ")";
+}
+
+bool DescriptionReader::withinLimits(const SourcePlace& at) {
+  if (depth_ >= MaxNodeDepth) {
+    // One report: every deeper node of the same chain would say the same.
+    if (!tooDeepReported_) {
+      problem(at, fmt::format("nodes nested at most {} deep, templates included", MaxNodeDepth),
+              "a deeper node" + templateChain());
+    }
+    tooDeepReported_ = true;
+    return false;
+  }
+  if (++nodes_ > MaxNodes) {
+    if (nodes_ == MaxNodes + 1) {
+      problem(at, fmt::format("at most {} nodes, templates expanded", MaxNodes),
+              "more" + templateChain());
+    }
+    return false;
+  }
+  return true;
+}
+
 std::optional<NodeDescription> DescriptionReader::readNode(const nlohmann::json& data,
                                                            const SourcePlace& at, int frame) {
   if (!data.is_object()) {
     problem(at, "a node (an object with a name)", describeJson(data));
     return std::nullopt;
   }
+  if (!withinLimits(at)) return std::nullopt;
+  ++depth_;
+  std::optional<NodeDescription> node = readNodeHere(data, at, frame);
+  --depth_;
+  return node;
+}
+
+std::optional<NodeDescription> DescriptionReader::readNodeHere(const nlohmann::json& data,
+                                                               const SourcePlace& at, int frame) {
   if (data.contains("template")) return readInstance(data, at, frame);
   NodeDescription node;
   node.id = nextId_++;

@@ -1,6 +1,7 @@
 // DescriptionReader: reads scene and template files into node descriptions. It checks the shape of
 // the files (node keys, component types, names), expands templates with their overrides, and
-// refuses a template that includes itself. Field values are checked later, by the builder.
+// refuses a template that includes itself, nodes nested too deep (counted across template files)
+// and a scene that expands to too many nodes. Field values are checked later, by the builder.
 #pragma once
 
 #include "engine/scene/node_description.h"
@@ -18,6 +19,12 @@ class ComponentRegistry;
 
 class DescriptionReader {
  public:
+  /// Deepest nesting of nodes, counted through every template a node comes from, so a long chain
+  /// of templates cannot exhaust the stack of the reader or of anything that walks the tree.
+  static constexpr int MaxNodeDepth = 100;
+  /// Most nodes one read may produce: templates instanced many times over each other multiply.
+  static constexpr int MaxNodes = 100000;
+
   /// Problems found while reading are added to `problems`.
   DescriptionReader(const ComponentRegistry& registry, AssetLibrary& assets,
                     std::vector<SceneProblem>& problems)
@@ -40,6 +47,8 @@ class DescriptionReader {
 
   std::optional<NodeDescription> readNode(const nlohmann::json& data, const SourcePlace& at,
                                           int frame);
+  std::optional<NodeDescription> readNodeHere(const nlohmann::json& data, const SourcePlace& at,
+                                              int frame);
   std::optional<NodeDescription> readInstance(const nlohmann::json& data, const SourcePlace& at,
                                               int frame);
   void readNodeKeys(NodeDescription& node, const nlohmann::json& data, const SourcePlace& at,
@@ -53,12 +62,17 @@ class DescriptionReader {
                           int frame);
   NodeDescription* findInCopy(NodeDescription& root, std::string_view path, std::string& why);
   void problem(const SourcePlace& at, std::string expected, std::string found);
+  bool withinLimits(const SourcePlace& at);
+  std::string templateChain() const;
 
   const ComponentRegistry& registry_;
   AssetLibrary& assets_;
   std::vector<SceneProblem>& problems_;
   std::vector<Including> including_;  // the templates being expanded, outermost first
   int nextId_ = 0;
+  int depth_ = 0;
+  int nodes_ = 0;
+  bool tooDeepReported_ = false;
 };
 
 }  // namespace pounce

@@ -1,5 +1,7 @@
 #include "engine/scene/load_report.h"
 
+#include "engine/core/log.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -11,8 +13,9 @@ std::string SceneProblem::message() const {
   std::string out = file;
   if (line > 0) out += fmt::format(":{}:{}", line, column);
   out += ": ";
-  if (!jsonPath.empty()) out += jsonPath + ": ";
-  out += "expected " + expected + ", found " + found;
+  // The texts quote the file, which may hold anything; the report stays one line.
+  if (!jsonPath.empty()) out += printable(jsonPath) + ": ";
+  out += "expected " + printable(expected) + ", found " + printable(found);
   return out;
 }
 
@@ -20,6 +23,19 @@ std::string LoadReport::text() const {
   std::string out;
   for (const SceneProblem& p : problems) out += p.message() + "\n";
   return out;
+}
+
+std::string describeChain(const std::vector<std::string>& names) {
+  constexpr std::size_t shown = 4;  // at each end of a long chain
+  std::string chain;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names.size() > 2 * shown && i == shown) {
+      chain += fmt::format(" -> ({} more)", names.size() - 2 * shown);
+      i = names.size() - shown;
+    }
+    chain += (chain.empty() ? "" : " -> ") + names[i];
+  }
+  return chain;
 }
 
 void tidyProblems(std::vector<SceneProblem>& problems, const std::string& mainFile) {

@@ -27,6 +27,9 @@ struct LoadReport {
   [[nodiscard]] std::string text() const;
 };
 
+/// "a.json -> b.json -> c.json", the middle of a long chain shortened to a count.
+[[nodiscard]] std::string describeChain(const std::vector<std::string>& names);
+
 /// Sorts the problems (those of `mainFile` first, then the other files by name, each by place)
 /// and drops repeats, such as the same template problem met once per copy.
 void tidyProblems(std::vector<SceneProblem>& problems, const std::string& mainFile);

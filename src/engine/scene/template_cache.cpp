@@ -6,6 +6,8 @@
 #include "engine/scene/scene_builder.h"
 #include "engine/scene/template_prefab.h"
 
+#include <fmt/format.h>
+
 namespace pounce {
 
 std::shared_ptr<const JsonDocument> TemplateCache::document(std::string_view path,
@@ -39,12 +41,20 @@ std::shared_ptr<const Prefab> TemplateCache::prefab(std::string_view path,
     problems.insert(problems.end(), e.problems.begin(), e.problems.end());
     return e.problems.empty() ? e.prefab : nullptr;
   }
+  if (checking_.size() >= MaxPrefabChain) {
+    std::vector<std::string> chain = checking_;
+    chain.emplace_back(path);
+    error = fmt::format("\"{}\" (a chain of templates named by fields longer than {}: {})", path,
+                        MaxPrefabChain, describeChain(chain));
+    return nullptr;
+  }
   std::vector<SceneProblem> found;
   std::filesystem::path file;
   const auto doc = document(path, file, found, error);
   if (!doc && !error.empty()) return nullptr;
   PrefabEntry& entry = prefabs_[file];
   entry.checking = true;
+  checking_.emplace_back(path);
   if (doc) {
     DescriptionReader reader(registry, assets_, found);
     if (std::optional<NodeDescription> description = reader.readTemplate(doc, file, path)) {
@@ -55,6 +65,7 @@ std::shared_ptr<const Prefab> TemplateCache::prefab(std::string_view path,
           .build(std::span<const NodeDescription>(&prefab->description(), 1), nullptr);
     }
   }
+  checking_.pop_back();
   entry.checking = false;
   entry.problems = found;
   problems.insert(problems.end(), found.begin(), found.end());

@@ -21,6 +21,10 @@ class Services;
 
 class TemplateCache {
  public:
+  /// Longest chain of templates named by fields of templates (each is checked inside the one
+  /// naming it, so the chain is as deep as the stack it needs).
+  static constexpr std::size_t MaxPrefabChain = 16;
+
   explicit TemplateCache(AssetLibrary& assets) : assets_(assets) {}
 
   /// The parsed template file at `path` (inside the assets folder), and its canonical name in
@@ -57,6 +61,7 @@ class TemplateCache {
   AssetLibrary& assets_;
   std::map<std::filesystem::path, ParsedFile> files_;
   std::map<std::filesystem::path, PrefabEntry> prefabs_;
+  std::vector<std::string> checking_;  // the prefabs being checked, outermost first, as named
 };
 
 }  // namespace pounce

@@ -1,5 +1,6 @@
 #include "scene_test_fixture.h"
 
+#include <fmt/format.h>
 #include <glm/gtc/epsilon.hpp>
 
 namespace pounce::testing {
@@ -114,6 +115,49 @@ TEST_F(TemplateTest, ATemplateThatIncludesItselfIsAProblemNotAHang) {
       R"(assets/templates/self.json:1:3: /template: expected a template that does not include itself, found "templates/self.json" (templates/self.json -> templates/self.json))",
   };
   EXPECT_EQ(lines(load("house.json")), expected);
+}
+
+// Long chains across files once overflowed the stack: the limits count through every file.
+TEST_F(TemplateTest, ChainsOfTemplatesEndInOneProblemNamingTheChain) {
+  struct Chain {
+    std::string name, link, expected;
+    int files;
+  };
+  for (
+      const Chain& c :
+      {Chain{"root", R"({{ "template": "templates/{}{}.json" }})", "nested at most 100 deep", 3000},
+       Chain{"child",
+             R"({{ "name": "N", "children": [ {{ "template": "templates/{}{}.json" }} ] }})",
+             "nested at most 100 deep", 3000},
+       Chain{
+           "field",
+           R"({{ "name": "N", "components": [ {{ "type": "Mover", "spawn": "templates/{}{}.json" }} ] }})",
+           "a chain of templates named by fields longer than 16", 3000},
+       // Ten copies of the next at every level: 10^8 nodes if nothing stopped it.
+       Chain{
+           "wide",
+           R"({{ "name": "W", "children": [ {0}, {0}, {0}, {0}, {0}, {0}, {0}, {0}, {0}, {0} ] }})",
+           "at most 100000 nodes", 8}}) {
+    for (int i = 0; i < c.files; ++i) {
+      const std::string link =
+          c.name == "wide"
+              ? fmt::format(R"({{ "template": "templates/{}{}.json" }})", c.name, i + 1)
+              : fmt::format(fmt::runtime(c.link), c.name, i + 1);
+      write(fmt::format("assets/templates/{}{}.json", c.name, i),
+            c.name == "wide" ? fmt::format(fmt::runtime(c.link), link) : link);
+    }
+    write(fmt::format("assets/templates/{}{}.json", c.name, c.files), R"({ "name": "End" })");
+    write("house.json",
+          fmt::format(R"({{ "nodes": [ {{ "template": "templates/{}0.json" }} ] }})", c.name));
+    const LoadReport report = load("house.json");
+    ASSERT_FALSE(report.ok()) << c.name;
+    EXPECT_LE(report.problems.size(), 20u) << report.text();
+    const std::string text = report.text();
+    EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+    EXPECT_NE(text.find("templates/" + c.name + "1.json -> templates/" + c.name + "2.json"),
+              std::string::npos)
+        << "names the chain: " << text;
+  }
 }
 
 TEST_F(TemplateTest, ATemplateRootMayItselfBeACopyOfAnotherTemplate) {
