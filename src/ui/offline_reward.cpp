@@ -7,6 +7,7 @@
 #include "game/stored_settings.h"
 #include "ui/cash_collection_controll.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -45,6 +46,14 @@ void OfflineReward::onApplicationPause(bool paused) {
   if (paused) storeLeavingTime();
 }
 
+namespace {
+// The longest absence whose m × 1000 fits 32 bits (about four years): longer ones, and moments
+// before 2000 (a damaged or hand-edited store), pay as this one.
+constexpr int kLongestAbsenceMinutes = std::numeric_limits<std::int32_t>::max() / 1000;
+// 2000-01-01 00:00 in 100 ns ticks since 0001-01-01 (730119 days).
+constexpr std::int64_t kYear2000Ticks = 730119LL * 86400 * pounce::kTicksPerSecond;
+}  // namespace
+
 void OfflineReward::welcomeBackReward() {
   currentDate = now();
   int minutes = 0;
@@ -53,8 +62,15 @@ void OfflineReward::welcomeBackReward() {
   const auto left = encoded ? pounce::decodeDate(*encoded) : std::nullopt;
   if (left) {
     const double m = std::trunc(pounce::minutesBetween(currentDate, *left));
-    // Absences too long for 32 bits count as the longest that fits.
-    minutes = static_cast<int>(std::clamp(m, -2147483648.0, 2147483647.0));
+    if (m > kLongestAbsenceMinutes || left->ticks < kYear2000Ticks) {
+      pounce::log::warning("offline: [" + node().path() + "] the stored moment of leaving " +
+                           pounce::formatIso(*left) + " is more than " +
+                           std::to_string(kLongestAbsenceMinutes) +
+                           " minutes ago or before 2000; paying for an absence of that length");
+      minutes = kLongestAbsenceMinutes;
+    } else {
+      minutes = static_cast<int>(std::max(m, -2147483648.0));
+    }
   } else {
     pounce::log::warning("offline: [" + node().path() + "] the stored moment of leaving \"" +
                          stored +
@@ -65,7 +81,7 @@ void OfflineReward::welcomeBackReward() {
     if (panel) panel->setActive(false);
     if (panelMenu) panelMenu->setActive(true);
   } else {
-    reward = static_cast<int>(static_cast<long long>(minutes) * 1000 / 3600);
+    reward = minutes * 1000 / 3600;
     if (panel) panel->setActive(true);
     storeLeavingTime();
   }

@@ -5,6 +5,9 @@
 #include "game/game_manager.h"
 #include "ui/number_text.h"
 
+#include <cstdint>
+#include <limits>
+
 void ShopMenu::reflect(pounce::Reflector<ShopMenu>& r) {
   r.field("txtPowerPrice", &ShopMenu::txtPowerPrice)
       .field("txtPowerNmber", &ShopMenu::txtPowerNmber)
@@ -14,8 +17,12 @@ void ShopMenu::reflect(pounce::Reflector<ShopMenu>& r) {
       .field("imgPower", &ShopMenu::imgPower)
       .field("imgOffline", &ShopMenu::imgOffline)
       .field("disableColor", &ShopMenu::disableColor)
+      .field("powerEffect", &ShopMenu::powerEffect)
+      .field("healthEffect", &ShopMenu::healthEffect)
       .method("UpgradePower", &ShopMenu::UpgradePower)
-      .method("UpgradeOfflineReward", &ShopMenu::UpgradeOfflineReward);
+      .method("UpgradeOfflineReward", &ShopMenu::UpgradeOfflineReward)
+      .method("powereffectOff", &ShopMenu::powereffectOff)
+      .method("healtheffectOff", &ShopMenu::healtheffectOff);
 }
 
 namespace {
@@ -27,8 +34,20 @@ void setText(const pounce::Ref<pounce::Text>& label, const std::string& text) {
 }
 }  // namespace
 
-int ShopMenu::priceFor(int level) {
-  return static_cast<int>(25LL * level + 100);
+long long ShopMenu::priceFor(int level) {
+  return 25LL * level + 100;
+}
+
+bool ShopMenu::payable(long long price) {
+  return price >= priceFor(0) && price <= std::numeric_limits<std::int32_t>::max();
+}
+
+void ShopMenu::powereffectOff() {
+  if (powerEffect) powerEffect->setActive(false);
+}
+
+void ShopMenu::healtheffectOff() {
+  if (healthEffect) healthEffect->setActive(false);
 }
 
 void ShopMenu::writeLevel(const pounce::Ref<pounce::Text>& number,
@@ -37,9 +56,9 @@ void ShopMenu::writeLevel(const pounce::Ref<pounce::Text>& number,
   setText(price, std::to_string(priceFor(level)));
 }
 
-void ShopMenu::testAffordable(const pounce::Ref<pounce::Image>& control, int price) {
+void ShopMenu::testAffordable(const pounce::Ref<pounce::Image>& control, long long price) {
   GameManager* g = game();
-  if (!g || !control || !(g->totalCash() < static_cast<float>(price))) return;
+  if (!g || !control || (payable(price) && !(g->totalCash() < static_cast<float>(price)))) return;
   // Never switched back on here: a control stays off until the scene loads again.
   control->color = disableColor;
   if (auto* button = control->node().getComponent<pounce::Button>()) button->interactable = false;
@@ -61,16 +80,18 @@ void ShopMenu::Initilize() {
 }
 
 void ShopMenu::buy(int level, void (*store)(int), const pounce::Ref<pounce::Text>& number,
-                   const pounce::Ref<pounce::Text>& price, const char* effectOff) {
+                   const pounce::Ref<pounce::Text>& price, const pounce::Ref<pounce::Node>& effect,
+                   const char* effectOff) {
   GameManager* g = game();
   if (!g) return;
-  const int cost = priceFor(level);
-  if (g->totalCash() >= static_cast<float>(cost)) {
+  const long long cost = priceFor(level);
+  // A payable price bounds the level well below the 32-bit limit, so level + 1 cannot wrap.
+  if (payable(cost) && g->totalCash() >= static_cast<float>(cost)) {
     g->setTotalCash(g->totalCash() - static_cast<float>(cost));
     setText(txtCash, number_text::general(g->totalCash()));
-    const int next = static_cast<int>(static_cast<unsigned>(level) + 1u);  // wraps, never overflows
-    store(next);
-    writeLevel(number, price, next);
+    store(level + 1);
+    writeLevel(number, price, level + 1);
+    if (effect) effect->setActive(true);
     invoke(effectOff, 1.5);
   }
   testBoth();
@@ -81,7 +102,7 @@ void ShopMenu::UpgradePower() {
   if (!g) return;
   buy(
       g->PowerPlayer(), [](int v) { game()->setPowerPlayer(v); }, txtPowerNmber, txtPowerPrice,
-      "powereffectOff");
+      powerEffect, "powereffectOff");
 }
 
 void ShopMenu::UpgradeOfflineReward() {
@@ -89,5 +110,5 @@ void ShopMenu::UpgradeOfflineReward() {
   if (!g) return;
   buy(
       g->offlineReward(), [](int v) { game()->setOfflineReward(v); }, txtOfflineNumber,
-      txtOfflinePrice, "healtheffectOff");
+      txtOfflinePrice, healthEffect, "healtheffectOff");
 }

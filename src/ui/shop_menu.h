@@ -19,13 +19,21 @@ class ShopMenu : public pounce::Component {
   pounce::Ref<pounce::Image> imgPower;    ///< its node carries the power purchase button
   pounce::Ref<pounce::Image> imgOffline;  ///< its node carries the offline-reward purchase button
   glm::vec4 disableColor{0.5f, 0.5f, 0.5f, 1.0f};
+  pounce::Ref<pounce::Node> powerEffect;   ///< shown on a power purchase, hidden 1.5 s later
+  pounce::Ref<pounce::Node> healthEffect;  ///< shown on an offline-reward purchase, likewise
 
   void start() override { Initilize(); }
   void Initilize();
   void UpgradePower();
   void UpgradeOfflineReward();
-  /// 25 × level + 100.
-  [[nodiscard]] static int priceFor(int level);
+  /// End the purchase effects (scheduled by name after each purchase).
+  void powereffectOff();
+  void healtheffectOff();
+  /// 25 × level + 100, in 64 bits: a stored level may be anything.
+  [[nodiscard]] static long long priceFor(int level);
+  /// Only prices from the level-0 price to the 32-bit limit can be paid; a negative or huge
+  /// stored level never buys anything (nor adds cash).
+  [[nodiscard]] static bool payable(long long price);
 
   static void reflect(pounce::Reflector<ShopMenu>& r);
 
@@ -33,8 +41,9 @@ class ShopMenu : public pounce::Component {
   /// One purchase: pays the price of `level` if the cash allows, stores level + 1 through
   /// `store` and rewrites its labels; then tests both controls.
   void buy(int level, void (*store)(int), const pounce::Ref<pounce::Text>& number,
-           const pounce::Ref<pounce::Text>& price, const char* effectOff);
-  void testAffordable(const pounce::Ref<pounce::Image>& control, int price);
+           const pounce::Ref<pounce::Text>& price, const pounce::Ref<pounce::Node>& effect,
+           const char* effectOff);
+  void testAffordable(const pounce::Ref<pounce::Image>& control, long long price);
   void testBoth();
   void writeLevel(const pounce::Ref<pounce::Text>& number, const pounce::Ref<pounce::Text>& price,
                   int level);

@@ -32,6 +32,11 @@ struct ShopTest : ::testing::Test {
     }
     shop.imgPower.reset(s.find("/Shop/Power")->getComponent<Image>());
     shop.imgOffline.reset(s.find("/Shop/Offline")->getComponent<Image>());
+    for (const char* control : {"Power", "Offline"}) {
+      s.createNode("Glow", s.find(std::string("/Shop/") + control)).setActive(false);
+    }
+    shop.powerEffect.reset(s.find("/Shop/Power/Glow"));
+    shop.healthEffect.reset(s.find("/Shop/Offline/Glow"));
     shop.disableColor = kGrey;
   }};
   ShopMenu& shop() { return *world.scene().findComponent<ShopMenu>(); }
@@ -48,7 +53,7 @@ struct ShopTest : ::testing::Test {
 };
 
 TEST(ShopPrice, GrowsByTwentyFivePerLevel) {
-  for (const auto& [level, price] : {std::pair{0, 100}, {1, 125}, {4, 200}, {10, 350}}) {
+  for (const auto& [level, price] : {std::pair{0, 100LL}, {1, 125LL}, {4, 200LL}, {10, 350LL}}) {
     EXPECT_EQ(ShopMenu::priceFor(level), price);
   }
 }
@@ -99,13 +104,48 @@ TEST_F(ShopTest, APurchaseThatLeavesEnoughLeavesTheOtherControlAlone) {
   EXPECT_TRUE(shop().imgPower->node().getComponent<Button>()->interactable);
 }
 
-TEST_F(ShopTest, ThePurchaseEffectNamesItSchedulesDoNotExistAndOnlyWarn) {
+// Each purchase lights its own control's effect; the call scheduled by name 1.5 s later puts it
+// out, and nothing is missing for the log to warn about.
+TEST_F(ShopTest, APurchaseShowsItsControlsEffectUntilTheScheduledCallEndsIt) {
   start(300.0f);
+  Node& powerGlow = *shop().powerEffect;
+  Node& offlineGlow = *shop().healthEffect;
   shop().UpgradePower();
-  world.seconds(2.0);
-  const auto warnings = world.warnings();
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("powereffectOff"), std::string::npos);
+  EXPECT_TRUE(powerGlow.activeSelf());
+  EXPECT_FALSE(offlineGlow.activeSelf());
+  world.seconds(1.0);
+  shop().UpgradeOfflineReward();
+  EXPECT_TRUE(offlineGlow.activeSelf());
+  world.seconds(0.7);
+  EXPECT_FALSE(powerGlow.activeSelf()) << "1.5 s after its purchase";
+  EXPECT_TRUE(offlineGlow.activeSelf());
+  world.seconds(1.0);
+  EXPECT_FALSE(offlineGlow.activeSelf());
+  EXPECT_TRUE(world.warnings().empty()) << world.warnings().front();
+}
+
+// A stored level is kept as written, however odd; the price is computed in 64 bits and one
+// below the level-0 price or past the 32-bit range can never be paid, so no purchase adds cash
+// or wraps the level.
+TEST_F(ShopTest, AnOddStoredLevelNeverBuysAnything) {
+  struct Case {
+    int level;
+    const char* price;
+  };
+  for (const Case& c : {Case{-5, "-25"}, Case{-1000000000, "-24999999900"},
+                        Case{85899342, "2147483650"}, Case{2147483647, "53687091275"}}) {
+    start(3.0e38f, c.level, c.level);
+    EXPECT_EQ(shop().txtPowerPrice->text, c.price) << c.level;
+    EXPECT_TRUE(off(shop().imgPower)) << c.level;
+    EXPECT_TRUE(off(shop().imgOffline)) << c.level;
+    shop().UpgradePower();
+    shop().UpgradeOfflineReward();
+    EXPECT_EQ(world.store().getFloat("totalCash", 0), 3.0e38f) << c.level;
+    EXPECT_EQ(world.store().getInt("PowerPlayer", 0), c.level);
+    EXPECT_EQ(world.store().getInt("HealthPlayer", 0), c.level);
+  }
+  start(1000.0f, 85899341);
+  EXPECT_EQ(shop().txtPowerPrice->text, "2147483625") << "the dearest price that can be paid";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/platform/settings_store.h"
 #include "engine/platform/sqlite_db.h"
 
+#include <cmath>
 #include <limits>
 
 namespace pounce {
@@ -28,9 +29,7 @@ Inspection fromCode(sqlite3* db, int code) {
 }
 
 std::string oneLine(std::string text) {
-  for (char& c : text) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
+  text = printable(text);
   constexpr std::size_t kMax = 200;
   if (text.size() > kMax) text = text.substr(0, kMax) + "...";
   return text;
@@ -167,18 +166,25 @@ void SettingsFileOpener::loadRow(SettingsStore& store, sqlite3_stmt* row) const 
   const std::string type = columnText(row, 1);
   const int storage = sqlite3_column_type(row, 2);
 
+  // The value is kept in the kind SQLite holds it in; the getters convert what converts exactly,
+  // so a hand-edited row (cash written as the text "500") is read, not lost.
   std::optional<SettingsStore::Value> value;
-  if (type == "int" && storage == SQLITE_INTEGER) {
+  const bool known = type == "int" || type == "float" || type == "string";
+  if (known && storage == SQLITE_INTEGER && type != "float") {
     const sqlite3_int64 i = sqlite3_column_int64(row, 2);
     if (i >= std::numeric_limits<std::int32_t>::min() &&
         i <= std::numeric_limits<std::int32_t>::max()) {
       value = static_cast<std::int32_t>(i);
     }
-  } else if (type == "float" && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-    value = static_cast<float>(sqlite3_column_double(row, 2));
+  } else if (known && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+    const double d = sqlite3_column_double(row, 2);
+    // Beyond float range is infinite (a plain cast would be undefined); reads give the default.
+    value = std::abs(d) <= std::numeric_limits<float>::max() ? static_cast<float>(d)
+            : d > 0 ? std::numeric_limits<float>::infinity()
+                    : -std::numeric_limits<float>::infinity();
   } else if (type == "float" && storage == SQLITE_NULL) {
     value = std::numeric_limits<float>::quiet_NaN();  // SQLite keeps a NaN as NULL
-  } else if (type == "string" && storage == SQLITE_TEXT) {
+  } else if (known && storage == SQLITE_TEXT) {
     value = columnText(row, 2);
   }
   if (!value) {

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace pounce {
 namespace {
@@ -37,22 +38,91 @@ const SettingsStore::Value* SettingsStore::find(std::string_view key) const {
   return it == values_.end() ? nullptr : &it->second.value;
 }
 
-std::int32_t SettingsStore::getInt(std::string_view key, std::int32_t def) const {
+namespace {
+
+using StoredValue = std::variant<std::int32_t, float, std::string>;
+
+std::string shortestText(float value) {
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, written.ptr);
+}
+
+// A value of another kind is read when it converts exactly; nothing non-finite is ever read.
+std::optional<std::int32_t> asInt(const StoredValue& value) {
+  if (const auto* i = std::get_if<std::int32_t>(&value)) return *i;
+  if (const auto* f = std::get_if<float>(&value)) {
+    const double d = *f;
+    if (std::isfinite(d) && d == std::trunc(d) && d >= -2147483648.0 && d <= 2147483647.0)
+      return static_cast<std::int32_t>(d);
+    return std::nullopt;
+  }
+  const std::string& s = std::get<std::string>(value);
+  std::int32_t i = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), i);
+  if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
+  return i;
+}
+
+std::optional<float> asFloat(const StoredValue& value) {
+  if (const auto* f = std::get_if<float>(&value)) {
+    return std::isfinite(*f) ? std::optional<float>(*f) : std::nullopt;
+  }
+  if (const auto* i = std::get_if<std::int32_t>(&value)) {
+    const auto f = static_cast<float>(*i);
+    return static_cast<double>(f) == static_cast<double>(*i) ? std::optional<float>(f)
+                                                             : std::nullopt;
+  }
+  const std::string& s = std::get<std::string>(value);
+  float f = 0.0f;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), f);
+  if (ec != std::errc() || end != s.data() + s.size() || s.empty() || !std::isfinite(f))
+    return std::nullopt;
+  return f;
+}
+
+std::optional<std::string> asString(const StoredValue& value) {
+  if (const auto* s = std::get_if<std::string>(&value)) return *s;
+  if (const auto* i = std::get_if<std::int32_t>(&value)) return std::to_string(*i);
+  const float f = std::get<float>(value);
+  return std::isfinite(f) ? std::optional<std::string>(shortestText(f)) : std::nullopt;
+}
+
+std::string describe(const StoredValue& value) {
+  if (const auto* i = std::get_if<std::int32_t>(&value)) return "the integer " + std::to_string(*i);
+  if (const auto* f = std::get_if<float>(&value)) {
+    return std::isnan(*f) ? std::string("no number (NaN)") : "the float " + shortestText(*f);
+  }
+  const std::string& s = std::get<std::string>(value);
+  return "the text " + printable(s.size() > 60 ? s.substr(0, 60) + "..." : s, true);
+}
+
+}  // namespace
+
+template <class T>
+T SettingsStore::read(std::string_view key, T def, std::optional<T> (*convert)(const Value&),
+                      const char* kind) const {
   const Value* v = find(key);
-  const auto* i = v ? std::get_if<std::int32_t>(v) : nullptr;
-  return i ? *i : def;
+  if (!v) return def;
+  if (std::optional<T> converted = convert(*v)) return *converted;
+  if (warned_.emplace(key).second) {
+    log::warning("settings: [" + file_.string() + "] key \"" + printable(key) + "\" holds " +
+                 describe(*v) + ", which is not " + kind +
+                 "; it reads as the default until it is set again");
+  }
+  return def;
+}
+
+std::int32_t SettingsStore::getInt(std::string_view key, std::int32_t def) const {
+  return read<std::int32_t>(key, def, asInt, "a 32-bit integer");
 }
 
 float SettingsStore::getFloat(std::string_view key, float def) const {
-  const Value* v = find(key);
-  const auto* f = v ? std::get_if<float>(v) : nullptr;
-  return f ? *f : def;
+  return read<float>(key, def, asFloat, "a finite float");
 }
 
 std::string SettingsStore::getString(std::string_view key, std::string_view def) const {
-  const Value* v = find(key);
-  const auto* s = v ? std::get_if<std::string>(v) : nullptr;
-  return s ? *s : std::string(def);
+  return read<std::string>(key, std::string(def), asString, "a text");
 }
 
 bool SettingsStore::hasKey(std::string_view key) const {

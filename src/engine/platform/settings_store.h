@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,11 +51,15 @@ class SettingsStore {
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
-  /// The stored 32-bit integer, or `def` when the key is absent or holds another type.
+  // A value of another kind that converts exactly is read as that value (the text "500" as a
+  // float, the float 3 as an integer). What does not convert, and anything non-finite, reads as
+  // `def` with one warning naming the key; the stored value stays until the key is set.
+
+  /// The stored 32-bit integer, or `def` when the key is absent or holds no such value.
   [[nodiscard]] std::int32_t getInt(std::string_view key, std::int32_t def) const;
-  /// The stored 32-bit float, or `def` when the key is absent or holds another type.
+  /// The stored finite 32-bit float, or `def` when the key is absent or holds no such value.
   [[nodiscard]] float getFloat(std::string_view key, float def) const;
-  /// The stored text, or `def` when the key is absent or holds another type.
+  /// The stored text (a number as its decimal text), or `def` when the key is absent.
   [[nodiscard]] std::string getString(std::string_view key, std::string_view def) const;
   /// True when the key holds a value of any type.
   [[nodiscard]] bool hasKey(std::string_view key) const;
@@ -95,6 +100,9 @@ class SettingsStore {
 
   SettingsStore() = default;
   [[nodiscard]] const Value* find(std::string_view key) const;
+  template <class T>
+  T read(std::string_view key, T def, std::optional<T> (*convert)(const Value&),
+         const char* kind) const;
   void set(std::string_view key, Value value);
 
   std::filesystem::path file_;
@@ -105,6 +113,7 @@ class SettingsStore {
   std::vector<Map::value_type*> dirty_;  // elements of values_ (stable across rehash)
   WriteListener listener_;
   bool commitFailing_ = false;
+  mutable std::set<std::string, std::less<>> warned_;  // keys whose value could not be read
 
   friend class SettingsFileOpener;
 };

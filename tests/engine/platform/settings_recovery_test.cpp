@@ -136,30 +136,37 @@ TEST(SettingsRecovery, EmptyFileIsANewStore) {
   EXPECT_TRUE(log.lines.empty());
 }
 
-TEST(SettingsRecovery, UnreadableRowsReadAsAbsentAndTheRestLoads) {
+TEST(SettingsRecovery, UnreadableRowsReadAsAbsentAndOddOnesReadWhereTheyConvert) {
   TempDir dir;
   const fs::path file = dir / "settings.db";
   SettingsStore::open(file).store.reset();
   runSql(file,
          "INSERT INTO settings VALUES ('good', 'int', 5), ('odd', 'blob', 1), "
-         "('wide', 'int', 4294967296), ('mixed', 'float', 'text')");
+         "('wide', 'int', 4294967296), ('mixed', 'float', 'text'), ('cash', 'float', '500'), "
+         "('nul', 'float', NULL), ('vast', 'float', 1e300), ('level', 'int', 7.0)");
 
   LogRecorder log;
   auto opened = SettingsStore::open(file);
   ASSERT_TRUE(opened) << opened.error;
-  EXPECT_EQ(opened.store->getInt("good", 0), 5);
-  EXPECT_FALSE(opened.store->hasKey("odd"));
-  EXPECT_FALSE(opened.store->hasKey("wide"));
-  EXPECT_FALSE(opened.store->hasKey("mixed"));
-  ASSERT_EQ(log.lines.size(), 3u);
+  SettingsStore& store = *opened.store;
+  EXPECT_EQ(store.getInt("good", 0), 5);
+  EXPECT_FALSE(store.hasKey("odd"));
+  EXPECT_FALSE(store.hasKey("wide"));
+  ASSERT_EQ(log.lines.size(), 2u);
   const auto mentions = [&](const std::string& text) {
     return std::any_of(log.lines.begin(), log.lines.end(),
                        [&](const auto& line) { return line.text.find(text) != std::string::npos; });
   };
   EXPECT_TRUE(mentions("key \"odd\" does not hold a valid \"blob\" value; it reads as absent"));
   EXPECT_TRUE(mentions("key \"wide\" does not hold a valid \"int\" value"));
-  EXPECT_TRUE(mentions("key \"mixed\" does not hold a valid \"float\" value"));
-  EXPECT_FALSE(opened.store->movedAsideTo());
+
+  EXPECT_EQ(store.getFloat("cash", 0), 500.0f) << "text that converts exactly is read";
+  EXPECT_EQ(store.getInt("level", 0), 7);
+  for (const char* key : {"mixed", "nul", "vast"}) {
+    EXPECT_EQ(store.getFloat(key, 1.5f), 1.5f) << key;
+    EXPECT_TRUE(mentions(std::string("key \"") + key + "\" holds")) << key;
+  }
+  EXPECT_FALSE(store.movedAsideTo());
 }
 
 TEST(SettingsRecovery, FolderInPlaceOfTheFileIsAnErrorNamingIt) {

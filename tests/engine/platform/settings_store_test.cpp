@@ -35,7 +35,7 @@ TEST(SettingsStore, EmptyStoreGivesDefaults) {
   EXPECT_TRUE(std::filesystem::exists(dir / "settings.db"));
 }
 
-TEST(SettingsStore, WritesReadBackAtOnceAndOtherTypesReadAsAbsent) {
+TEST(SettingsStore, WritesReadBackAtOnce) {
   TempDir dir;
   auto store = openStore(dir / "settings.db");
   store->setInt("CurrentLevel", 3);
@@ -46,16 +46,56 @@ TEST(SettingsStore, WritesReadBackAtOnceAndOtherTypesReadAsAbsent) {
   EXPECT_EQ(store->getFloat("totalCash", 0.0f), 110.5f);
   EXPECT_EQ(store->getString("Music", "On"), "Off");
   EXPECT_TRUE(store->hasKey("Music"));
+}
 
-  EXPECT_EQ(store->getFloat("CurrentLevel", -1.0f), -1.0f);
-  EXPECT_EQ(store->getString("CurrentLevel", "none"), "none");
-  EXPECT_EQ(store->getInt("totalCash", 9), 9);
-  EXPECT_EQ(store->getInt("Music", 9), 9);
+// A value of another kind is read when it converts exactly, so cash kept as the text "500" is not
+// lost; what does not convert, or is not finite, reads as the default with one warning naming the
+// key, and stays stored until the key is set.
+TEST(SettingsStore, OtherKindsReadWhenTheyConvertExactlyAndOtherwiseWarnOnce) {
+  TempDir dir;
+  auto store = openStore(dir / "settings.db");
+  test::LogRecorder log;
+  store->setString("cashText", "500");
+  store->setString("fraction", "37.5");
+  store->setInt("levelInt", 16777216);
+  store->setInt("inexact", 16777217);
+  store->setFloat("whole", 3.0f);
+  store->setFloat("half", 2.5f);
+  store->setFloat("inf", std::numeric_limits<float>::infinity());
+  store->setFloat("nan", std::numeric_limits<float>::quiet_NaN());
+  store->setString("word", "lots");
+  store->setString("spaced", " 5");
+  store->setString("beyond", "1e39");
 
-  // A set with another type replaces the value and its type.
-  store->setString("CurrentLevel", "x");
-  EXPECT_EQ(store->getInt("CurrentLevel", 0), 0);
-  EXPECT_EQ(store->getString("CurrentLevel", ""), "x");
+  EXPECT_EQ(store->getFloat("cashText", -1), 500.0f);
+  EXPECT_EQ(store->getFloat("fraction", -1), 37.5f);
+  EXPECT_EQ(store->getInt("cashText", -1), 500);
+  EXPECT_EQ(store->getFloat("levelInt", -1), 16777216.0f);
+  EXPECT_EQ(store->getInt("whole", -1), 3);
+  EXPECT_EQ(store->getString("whole", "-"), "3");
+  EXPECT_EQ(store->getString("levelInt", "-"), "16777216");
+  EXPECT_TRUE(log.lines.empty());
+
+  const std::vector<std::pair<std::string, bool>> unreadable = {
+      {"inexact", true}, {"half", false},   {"inf", true},   {"nan", true},
+      {"word", true},    {"spaced", false}, {"beyond", true}};
+  for (const auto& [key, asFloat] : unreadable) {
+    for (int twice = 0; twice < 2; ++twice) {
+      if (asFloat) {
+        EXPECT_EQ(store->getFloat(key, -1), -1.0f) << key;
+      } else {
+        EXPECT_EQ(store->getInt(key, -1), -1) << key;
+      }
+    }
+    EXPECT_TRUE(store->hasKey(key)) << "kept as written: " << key;
+  }
+  ASSERT_EQ(log.lines.size(), unreadable.size()) << "one warning per key";
+  for (std::size_t i = 0; i < unreadable.size(); ++i) {
+    EXPECT_EQ(log.lines[i].level, log::Level::Warning);
+    EXPECT_NE(log.lines[i].text.find("key \"" + unreadable[i].first + "\""), std::string::npos)
+        << log.lines[i].text;
+  }
+  EXPECT_EQ(store->getString("nan", "-"), "-");
 }
 
 TEST(SettingsStore, ValuesSurviveReopenOnlyAfterCommit) {
@@ -86,7 +126,8 @@ TEST(SettingsStore, ValuesSurviveReopenOnlyAfterCommit) {
   EXPECT_EQ(store->getInt("max", 0), std::numeric_limits<std::int32_t>::max());
   EXPECT_EQ(store->getFloat("tenth", 0.0f), 0.1f);
   EXPECT_EQ(store->getFloat("huge", 0.0f), std::numeric_limits<float>::max());
-  EXPECT_TRUE(std::isnan(store->getFloat("nan", 0.0f)));
+  EXPECT_TRUE(store->hasKey("nan")) << "kept as written";
+  EXPECT_EQ(store->getFloat("nan", 7.0f), 7.0f) << "but never read as a number";
   EXPECT_TRUE(store->hasKey("empty"));
   EXPECT_EQ(store->getString("empty", "default"), "");
   EXPECT_EQ(store->getString("text", ""), "Grüße, 猫");
