@@ -64,6 +64,33 @@ TEST_F(OfflineRewardTest, TheRewardFollowsTheWholeMinutesAway) {
   }
 }
 
+// m × 1000 fits 32 bits up to 2147483 minutes (about four years); a longer absence, or a moment
+// before 2000, pays as exactly that one, with a warning, instead of wrapping or paying millions.
+TEST_F(OfflineRewardTest, AbsencesPastTheLongestThatFitsPayAsIt) {
+  const auto longest = std::chrono::minutes(2147483);
+  struct Case {
+    const char* name;
+    std::string iso;  // the clock
+    std::string left;
+    bool warns;
+  };
+  const Clock::Instant at = now;
+  for (const Case& c :
+       {Case{"the longest", "2026-12-23T12:00:00Z", encoded(at - longest), false},
+        Case{"a minute more", "2026-12-23T12:00:00Z", encoded(at - longest - 1min), true},
+        Case{"the earliest moment", "2026-12-23T12:00:00Z", int64ToText(encodeLocal({0, 0})), true},
+        Case{"before 2000", "2000-01-02T00:00:00Z",
+             encoded(*parseIsoInstant("1999-12-31T12:00:00Z").instant), true}}) {
+    world.clearEvents();
+    now = *parseIsoInstant(c.iso).instant;
+    world.store().setString("OfflineTimer", c.left);
+    start(std::nullopt);
+    EXPECT_EQ(reward().textCash->text, "596523") << c.name;
+    EXPECT_FLOAT_EQ(reward().cashCollectionControll->totalCash, 596523.0f) << c.name;
+    EXPECT_EQ(world.warnings().size(), c.warns ? 1u : 0u) << c.name;
+  }
+}
+
 TEST_F(OfflineRewardTest, WithNothingStoredTheMenuShowsAndNothingIsStoredUntilQuit) {
   start(std::nullopt);
   EXPECT_FALSE(welcomeShown());
