@@ -1,7 +1,12 @@
 #include "engine/app/input_script.h"
 #include "support/run_pounce.h"
 
+#include "engine/platform/settings_store.h"
+
+#include <sqlite3.h>
 #include <sys/stat.h>
+
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +28,9 @@ TEST_F(BadInput, ABadScriptLineNamesTheFileAndLineAndExitsWithTwo) {
         Case{"0.1 tap 2 0.5", "two fractions"}, Case{"0.1 call Next", "Type.Method"},
         Case{"0.1 call GameManager.PlaySound a b", "at most one argument"},
         Case{"0.1 press \"/UI/unclosed", "a closing quote"},
-        Case{"0.5 quit\n0.2 quit", "times never go back", 3}}) {
+        Case{"0.5 quit\n0.2 quit", "times never go back", 3},
+        // A NUL or a control character is shown escaped; the report does not stop at it.
+        Case{std::string("0.1 ju\0mp\x1b", 10), "found \"ju\\x00mp\\x1b\""}}) {
     const std::string file = writeFile(scratch, "bad.txt", "# a comment\n" + c.line + "\n");
     const PounceRun run =
         runPounce({"play", "--headless", "--data-dir", data.path().string(), "--input", file},
@@ -111,6 +118,49 @@ TEST_F(BadInput, ACallThatCannotBeMadeIsLoggedAndTheRunGoesOn) {
       << "lists the methods there are: " << errors[1];
   EXPECT_NE(errors[2].find("takes a text"), std::string::npos) << errors[2];
   EXPECT_EQ(run.of("analytics").size(), 1u) << "the good call after them still ran";
+}
+
+TEST_F(BadInput, AReportQuotesTextWithNulsAndControlCharactersEscaped) {
+  const std::string file = writeFile(
+      scratch, "odd.json",
+      R"({ "nodes": [ { "name": "A", "ta\u0000g": 1, "components": [ { "type": "Ca\nt" } ] } ] })");
+  const PounceRun run = runPounce({"check", file}, scratch, false);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.out.find(R"(found "ta\x00g")"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(R"(found text "Ca\nt")"), std::string::npos) << run.out;
+  std::istringstream lines(run.out);
+  int problems = 0;
+  for (std::string line; std::getline(lines, line);) problems += line.rfind(file + ":1:", 0) == 0;
+  EXPECT_EQ(problems, 2) << "one line per problem: " << run.out;
+}
+
+// A write that fails is reported once and the exit code says so: the events file on a full
+// disk, and settings the last commit at quit could not write (another program holds the lock).
+TEST_F(BadInput, WritesThatFailAreReportedAndTheExitCodeSaysSo) {
+  const std::string script =
+      writeFile(scratch, "start.txt", "0.1 call GameManager.GameStart\n0.2 quit\n");
+  const PounceRun full = runPounce({"play", "--headless", "--data-dir", data.path().string(),
+                                    "--input", script, "--events", "/dev/full"},
+                                   scratch, false);
+  EXPECT_EQ(full.exitCode, 1);
+  EXPECT_NE(full.err.find("events file /dev/full could not be written (No space left on device)"),
+            std::string::npos)
+      << full.err;
+
+  const std::filesystem::path file = data.path() / "settings.db";
+  ASSERT_TRUE(SettingsStore::open(file));
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const PounceRun locked = runPounce(
+      {"play", "--headless", "--data-dir", data.path().string(), "--input", script, "--level", "2"},
+      scratch, false);
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_EQ(locked.exitCode, 1);
+  EXPECT_NE(locked.err.find("changed keys could not be written at quit; they are lost"),
+            std::string::npos)
+      << locked.err;
 }
 
 TEST_F(BadInput, ACorruptSettingsFileIsMovedAsideAndTheGameStartsFromDefaults) {

@@ -22,7 +22,7 @@ namespace {
 
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 // A run with no stop condition ends after ten minutes of game time rather than never.
-constexpr long long kFrameCap = 60LL * 600;
+constexpr long long kFrameCap = LaunchOptions::MaxFrames;
 
 // Phase 1: plays the script's actions that are due by this frame's game time (the run loop
 // has already cleared last frame's pointer edges and read the window's events).
@@ -281,8 +281,27 @@ int Session::run() {
     afterFrame(++frame);
   }
   loop_->quit();
-  if (sceneFailed_ || screenshotFailed_) return 1;
-  return script_ && script_->failures() > 0 ? 1 : 0;
+  const bool failed = sceneFailed_ || screenshotFailed_ || (script_ && script_->failures() > 0);
+  return finish() && !failed ? 0 : 1;
+}
+
+bool Session::finish() {
+  bool ok = true;
+  const SettingsStore& store = engine_->store();
+  if (store.pendingCount() > 0) {
+    // The commit at quit was the last chance; its failure was logged as a retry.
+    log::error(
+        fmt::format("settings: [{}] {} changed keys could not be written at quit; they are "
+                    "lost",
+                    store.file().string(), store.pendingCount()));
+    ok = false;
+  }
+  std::string error;
+  if (!eventOutput_.finish(error)) {
+    std::fputs((error + "\n").c_str(), stderr);
+    ok = false;
+  }
+  return ok;
 }
 
 void Session::storeEverythingForExit() {

@@ -42,6 +42,9 @@ class Session {
   bool pumpWindow();
   /// Screenshot (when this is the frame asked for) and swap.
   void afterFrame(long long frame);
+  /// After quit: reports settings the last commit could not write and a failed events file;
+  /// false when either happened.
+  bool finish();
 
   LaunchOptions options_;
   GameDefinition game_;

@@ -13,7 +13,8 @@ void EventStream::emit(const nlohmann::ordered_json& event) {
   for (auto it = event.begin(); it != event.end(); ++it) line[it.key()] = it.value();
   for (const Observer& o : observers_) o(line);
   if (sinks_.empty()) return;
-  const std::string text = line.dump();
+  // Texts from outside may be invalid UTF-8; a strict dump would throw in the middle of a frame.
+  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   for (const Sink& sink : sinks_) sink(text);
 }
 
