@@ -127,5 +127,28 @@ TEST(HouseShop, LabelsAndTintsShowTheStoredLevelsPricesAndCash) {
   }
 }
 
+// Each purchase lights the glow on its own control; the call the shop schedules by name puts it
+// out 1.5 s later, with nothing for the log to warn about.
+TEST(HouseShop, APurchaseGlowsOnItsControlUntilTheScheduledCallEndsIt) {
+  HouseWorld house;
+  house.world.store().setFloat("totalCash", 500.0f);
+  house.world.load();
+  house.world.frames(2);
+  auto& shop = house.component<ShopMenu>("/UI");
+  ASSERT_TRUE(shop.powerEffect && shop.healthEffect);
+  EXPECT_EQ(shop.powerEffect->parent(), &shop.imgPower->node());
+  EXPECT_EQ(shop.healthEffect->parent(), &shop.imgOffline->node());
+  house.world.clearEvents();
+  for (auto [buy, glow] : {std::pair{&ShopMenu::UpgradePower, shop.powerEffect.get()},
+                           std::pair{&ShopMenu::UpgradeOfflineReward, shop.healthEffect.get()}}) {
+    EXPECT_FALSE(glow->activeSelf());
+    (shop.*buy)();
+    EXPECT_TRUE(glow->activeInHierarchy()) << glow->path();
+    house.world.seconds(1.6);
+    EXPECT_FALSE(glow->activeSelf()) << glow->path();
+  }
+  EXPECT_TRUE(house.world.warnings().empty()) << house.world.warnings().front();
+}
+
 }  // namespace
 }  // namespace pounce::testing
