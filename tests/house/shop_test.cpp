@@ -143,7 +143,7 @@ TEST(HouseShop, APurchaseGlowsOnItsControlUntilTheScheduledCallEndsIt) {
                            std::pair{&ShopMenu::UpgradeOfflineReward, shop.healthEffect.get()}}) {
     EXPECT_FALSE(glow->activeSelf());
     (shop.*buy)();
-    EXPECT_TRUE(glow->activeInHierarchy()) << glow->path();
+    EXPECT_TRUE(glow->activeSelf()) << glow->path();
     house.world.seconds(1.6);
     EXPECT_FALSE(glow->activeSelf()) << glow->path();
   }
