@@ -182,6 +182,10 @@ std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& path, st
     }
     error = fmt::format("{}:{}: not valid JSON: {}", path.string(), line, what);
     return std::nullopt;
+  } catch (const nlohmann::json::exception& e) {
+    // A number too large for a double ("1e400") is refused as out of range, not as a syntax error.
+    error = fmt::format("{}: not valid JSON: {}", path.string(), e.what());
+    return std::nullopt;
   }
 }
 

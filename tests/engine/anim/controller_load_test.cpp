@@ -91,6 +91,7 @@ TEST_F(ControllerFileTest, MistakesAreReportedWithFileLineAndPath) {
     {"time": 0.25, "value": [2, 2, 2]}]}]})");
   const std::vector<BadCase> cases = {
       {"syntax", "{\n\"states\": {\n", {"cat.json:3: not valid JSON"}},
+      {"number beyond a double", R"({"speed": 1e400})", {"cat.json: not valid JSON", "1e400"}},
       {"unknown key",
        R"({"defaultState": "A", "states": {"A": {}}, "speeed": 2})",
        {"cat.json:1: at /speeed: expected one of the keys speed, parameters, defaultState, states, "
