@@ -1,17 +1,18 @@
-// Any bytes given as a scene file: parsed with places, read into nodes (with a template that
-// can be instanced and named as a prefab), and built into a scratch scene. It must report
-// problems, never crash, hang or leak.
+// Any bytes as a scene and its template files: the input is split at NUL bytes into the scene
+// and templates/t1.json to t4.json (a missing part is a missing file), so mutations reach
+// template chains, overrides across files and templates named by fields. The scene is parsed
+// with places, read into nodes and built into a scratch scene: problems are reported on one
+// line each, never a crash, a hang or a leak.
 #include "engine/core/reflect.h"
 #include "engine/core/services.h"
 #include "engine/scene/description_reader.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_builder.h"
-
-#include <unistd.h>
+#include "fuzz_folder.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace pounce {
 namespace {
@@ -46,22 +47,27 @@ struct Probe : Component {
   }
 };
 
+constexpr int kTemplateFiles = 4;
+
 struct Setup {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("pounce-scene-fuzz-" + std::to_string(::getpid()));
+  fuzz::FuzzFolder folder{"scene"};
   ComponentRegistry registry;
   Services services;
 
-  Setup() {
-    std::filesystem::create_directories(dir / "templates");
-    std::ofstream(dir / "templates/t.json")
-        << R"({ "name": "T", "components": [ { "type": "Probe", "target": "C" } ],
-        "children": [ { "name": "C" }, { "template": "templates/u.json" } ] })";
-    std::ofstream(dir / "templates/u.json")
-        << R"({ "name": "U", "components": [ { "type": "Probe", "spawn": "templates/t.json" } ] })";
-    registry.add<Probe>();
+  Setup() { registry.add<Probe>(); }
+
+  void writeTemplates(std::string_view rest) {
+    for (int i = 1; i <= kTemplateFiles; ++i) {
+      const std::string name = "templates/t" + std::to_string(i) + ".json";
+      if (rest.data() == nullptr) {
+        std::filesystem::remove(folder.dir() / name);
+        continue;
+      }
+      const std::size_t end = rest.find('\0');
+      folder.write(name, rest.substr(0, end));
+      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
   }
-  ~Setup() { std::filesystem::remove_all(dir); }
 };
 
 }  // namespace
@@ -70,10 +76,14 @@ struct Setup {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pounce;
   static Setup setup;
+  const std::string_view input = fuzz::bytesOf(data, size);
+  const std::size_t sceneEnd = input.find('\0');
+  const std::string_view text = input.substr(0, sceneEnd);
+  setup.writeTemplates(sceneEnd == std::string_view::npos ? std::string_view()
+                                                          : input.substr(sceneEnd + 1));
   AssetLibrary assets;
-  assets.setRoot(setup.dir);
+  assets.setRoot(setup.folder.dir());
   std::vector<SceneProblem> problems;
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
   if (const auto doc = JsonDocument::parse("fuzz.json", text, problems)) {
     const std::vector<NodeDescription> descriptions =
         DescriptionReader(setup.registry, assets, problems).readScene(doc);
@@ -83,6 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     builder.activate();
   }
   tidyProblems(problems, "fuzz.json");
-  for (const SceneProblem& p : problems) (void)p.message();
+  for (const SceneProblem& p : problems) {
+    if (p.message().find_first_of(std::string("\n\r\0", 3)) != std::string::npos) std::abort();
+  }
   return 0;
 }

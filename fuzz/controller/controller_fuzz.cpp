@@ -1,0 +1,55 @@
+// Any bytes as an animator controller file beside a good clip and a clip made of the same bytes:
+// a controller whose states, transitions and parameters all point inside it, or an error.
+#include "engine/anim/anim.h"
+#include "engine/scene/asset_library.h"
+#include "fuzz_folder.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::string_view kWalkClip =
+    R"({"loop": true, "tracks": [{"path": "Leg", "property": "position",
+        "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 1, 0]}]}],
+        "events": [{"time": 0.5, "method": "Step"}]})";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace pounce;
+  static const fuzz::FuzzFolder folder("controller");
+  static const bool walkWritten = !folder.write("clips/walk.json", kWalkClip).empty();
+  (void)walkWritten;
+  for (const char* name : {"cat.json", "clips/self.json"})
+    folder.write(name, fuzz::bytesOf(data, size));
+  AssetLibrary assets;  // fresh each time: it keeps what it loaded
+  assets.setRoot(folder.dir());
+  assets.addLoader<AnimatorController>(loadAnimatorController);  // as the app registers them
+  assets.addLoader<AnimationClip>(loadAnimationClip);
+  std::string error;
+  const auto controller = assets.load<AnimatorController>("cat.json", error);
+  if (!controller) {
+    if (error.empty()) std::abort();
+    return 0;
+  }
+  const auto states = static_cast<int>(controller->states.size());
+  const auto parameters = static_cast<int>(controller->parameters.size());
+  const auto sane = [](float v) { return std::isfinite(v); };
+  if (controller->defaultState < 0 || controller->defaultState >= states) std::abort();
+  if (!sane(controller->speed)) std::abort();
+  auto checkTransitions = [&](const std::vector<AnimatorTransition>& transitions) {
+    for (const AnimatorTransition& t : transitions) {
+      if (t.to < 0 || t.to >= states || !sane(t.duration) || t.duration < 0) std::abort();
+      if (t.exitTime && !sane(*t.exitTime)) std::abort();
+    }
+  };
+  checkTransitions(controller->anyStateTransitions);
+  for (const AnimatorState& s : controller->states) {
+    if (!sane(s.speed) || s.speedParameter < -1 || s.speedParameter >= parameters) std::abort();
+    if (!std::isfinite(s.length()) || s.length() <= 0) std::abort();
+    checkTransitions(s.transitions);
+  }
+  return 0;
+}
