@@ -9,7 +9,7 @@
 namespace pounce {
 
 JsonLinesCollector::JsonLinesCollector(const std::filesystem::path& file)
-    : out_(file, std::ios::app) {
+    : file_(file), out_(file, std::ios::app) {
   if (!out_) {
     log::warning("analytics: [" + file.string() + "] cannot be opened for appending (" +
                  std::strerror(errno) + "); events go to the event stream only");
@@ -17,7 +17,14 @@ JsonLinesCollector::JsonLinesCollector(const std::filesystem::path& file)
 }
 
 void JsonLinesCollector::record(const nlohmann::json& event) {
-  if (out_) out_ << event.dump() << '\n' << std::flush;
+  if (!out_) return;
+  errno = 0;
+  out_ << event.dump() << '\n' << std::flush;
+  if (!out_) {
+    log::warning("analytics: [" + file_.string() + "] could not be written (" +
+                 std::strerror(errno != 0 ? errno : EIO) +
+                 "); later events go to the event stream only");
+  }
 }
 
 AnalyticsSink::AnalyticsSink(EventStream& events, std::unique_ptr<AnalyticsCollector> collector)

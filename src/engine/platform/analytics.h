@@ -30,9 +30,11 @@ class JsonLinesCollector final : public AnalyticsCollector {
  public:
   /// Opens `file` for appending; if it cannot, logs one warning and records nothing.
   explicit JsonLinesCollector(const std::filesystem::path& file);
+  /// A write that fails (a full disk) logs one warning; later events are not written.
   void record(const nlohmann::json& event) override;
 
  private:
+  std::filesystem::path file_;
   std::ofstream out_;
 };
 

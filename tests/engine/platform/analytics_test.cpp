@@ -102,5 +102,19 @@ TEST(Analytics, UnwritableFileWarnsOnceAndEventsStillReachTheStream) {
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+TEST(Analytics, AFullDiskWarnsOnceAndEventsStillReachTheStream) {
+  LogRecorder log;
+  StreamRecorder events;
+  AnalyticsSink analytics(events.stream, std::make_unique<JsonLinesCollector>("/dev/full"));
+  analytics.gameStart("1");
+  analytics.gameFinish(true, 100, "1");
+
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0].text,
+            "analytics: [/dev/full] could not be written (No space left on device); later events "
+            "go to the event stream only");
+  EXPECT_EQ(events.lines.size(), 2u);
+}
+
 }  // namespace
 }  // namespace pounce
