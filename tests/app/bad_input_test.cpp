@@ -147,6 +147,14 @@ TEST_F(BadInput, WritesThatFailAreReportedAndTheExitCodeSaysSo) {
             std::string::npos)
       << full.err;
 
+  const std::filesystem::path pipe = scratch.path() / "events.pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const PounceRun unread = runPounce({"play", "--headless", "--data-dir", data.path().string(),
+                                      "--input", script, "--events", pipe.string()},
+                                     scratch, false);
+  EXPECT_EQ(unread.exitCode, 2) << "refused at once, not a hang";
+  EXPECT_NE(unread.err.find("a pipe that nothing reads"), std::string::npos) << unread.err;
+
   const std::filesystem::path file = data.path() / "settings.db";
   ASSERT_TRUE(SettingsStore::open(file));
   sqlite3* holder = nullptr;
