@@ -56,7 +56,9 @@ struct Connection {
 };
 
 Inspection checkIntegrity(sqlite3* db) {
-  sqlite::Statement check(db, "PRAGMA quick_check(1)");
+  // The full check: the quick one passes keys out of order, and a store read from such a file
+  // would load the older of two rows for a key and lose the newer.
+  sqlite::Statement check(db, "PRAGMA integrity_check(1)");
   if (!check) return fromCode(db, check.prepareCode());
   const int code = sqlite3_step(check.get());
   if (code != SQLITE_ROW) return fromCode(db, code);

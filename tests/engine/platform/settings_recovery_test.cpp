@@ -72,6 +72,20 @@ const BadFile kBadFiles[] = {
        fs::resize_file(file, fs::file_size(file) / 2);
      },
      "malformed"},
+    // A key's bytes changed in place: the rows are out of order, which only the full check sees.
+    {"rows out of key order",
+     [](const fs::path& file) {
+       runSql(file,
+              "PRAGMA journal_mode = DELETE; CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, "
+              "type TEXT NOT NULL, value) WITHOUT ROWID; INSERT INTO settings VALUES ('k1', "
+              "'int', 1), ('k2', 'int', 2), ('k3', 'int', 3)");
+       std::string bytes = readBytes(file);
+       const std::size_t at = bytes.find("k1int");
+       ASSERT_NE(at, std::string::npos);
+       bytes[at + 1] = '9';
+       writeBytes(file, bytes);
+     },
+     "PRIMARY KEY order"},
 };
 
 TEST(SettingsRecovery, BadFileIsMovedAsideWithOneWarningAndStoreStartsEmpty) {
