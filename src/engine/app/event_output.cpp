@@ -36,7 +36,7 @@ bool EventOutput::open(const std::string& target, std::string& error) {
 void EventOutput::attach(EventStream& events) {
   if (!file_) return;
   events.addSink([this](const std::string& line) {
-    if (writeError_ != 0) return;
+    if (!file_ || writeError_ != 0) return;  // closed by finish(), or already failed
     errno = 0;
     if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() ||
         std::fputc('\n', file_) == EOF) {
