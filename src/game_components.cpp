@@ -23,6 +23,7 @@
 #include "ui/cash_collection_controll.h"
 #include "ui/cash_move.h"
 #include "ui/offline_reward.h"
+#include "ui/pause_menu.h"
 #include "ui/safe_area.h"
 #include "ui/setting_switch.h"
 #include "ui/shop_menu.h"
@@ -32,7 +33,7 @@ void registerGameComponents(pounce::ComponentRegistry& registry) {
   registry.add<GameManager>().add<Level>().add<LevelManager1>();
   registry.add<AudioManager>().add<TimeToLive>();
   registry.add<UiManager>().add<SafeArea>().add<CashCollectionControll>().add<CashMove>();
-  registry.add<ShopMenu>().add<OfflineReward>().add<SettingSwitch>();
+  registry.add<ShopMenu>().add<OfflineReward>().add<SettingSwitch>().add<PauseMenu>();
   registry.add<CompleteCameraController>().add<CameraObjectOcclusion>();
   registry.add<SwerveInputSystem>()
       .add<SwerveMovement>()

@@ -38,13 +38,19 @@ std::string writeFile(const TempFolder& folder, const std::string& name, const s
 }
 
 PounceRun runPounce(const std::vector<std::string>& args, const TempFolder& scratch,
-                    bool withEvents) {
+                    bool withEvents, const std::vector<std::string>& environment) {
   static int counter = 0;
   const std::string tag = std::to_string(counter++);
   const auto out = scratch.path() / ("out" + tag);
   const auto err = scratch.path() / ("err" + tag);
   const auto events = scratch.path() / ("events" + tag + ".jsonl");
-  std::string command = quoted(POUNCE_EXECUTABLE);
+  std::string command;
+  if (!environment.empty()) {
+    command = "env";
+    for (const auto& e : environment) command += " " + quoted(e);
+    command += " ";
+  }
+  command += quoted(POUNCE_EXECUTABLE);
   for (const auto& a : args) command += " " + quoted(a);
   if (withEvents) command += " --events " + quoted(events.string());
   command += " </dev/null >" + quoted(out.string()) + " 2>" + quoted(err.string());

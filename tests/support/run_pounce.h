@@ -20,9 +20,10 @@ struct PounceRun {
   [[nodiscard]] std::vector<nlohmann::json> of(const std::string& type) const;
 };
 
-/// Runs `pounce ARGS...`; with `eventsTo` set, adds --events FILE and reads it back.
+/// Runs `pounce ARGS...`; with `withEvents` set, adds --events FILE and reads it back.
+/// `environment` goes to env(1) first: "NAME=VALUE" sets, "-u", "NAME" unsets.
 PounceRun runPounce(const std::vector<std::string>& args, const TempFolder& scratch,
-                    bool withEvents = true);
+                    bool withEvents = true, const std::vector<std::string>& environment = {});
 
 /// Writes `text` to a file in the folder and returns its path.
 std::string writeFile(const TempFolder& folder, const std::string& name, const std::string& text);

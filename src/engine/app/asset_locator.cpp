@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <system_error>
 #include <vector>
 
@@ -18,14 +19,18 @@ std::filesystem::path executableDir() {
 
 AssetFolder findAssets(const std::filesystem::path& override, const std::string& marker) {
   std::vector<std::filesystem::path> candidates;
+  const char* fromEnvironment = std::getenv("POUNCE_ASSETS");
   if (!override.empty()) {
     candidates.push_back(override);
+  } else if (fromEnvironment && *fromEnvironment) {
+    candidates.push_back(fromEnvironment);
   } else {
     const auto dir = executableDir();
     candidates.push_back(dir / "assets");                // next to a copied executable
     candidates.push_back(dir.parent_path() / "assets");  // build tree: build/<preset>/src/pounce
-    candidates.push_back(dir.parent_path() /
-                         "share/pounce/assets");  // installed: <prefix>/bin/pounce
+    // Installed: the install's data folder as seen from its binary folder, e.g.
+    // ../share/pounce/assets from bin/, or ../share/games/pounce/assets from games/.
+    candidates.push_back((dir / POUNCE_INSTALLED_ASSETS).lexically_normal());
   }
   std::string looked;
   for (const auto& c : candidates) {
@@ -37,7 +42,7 @@ AssetFolder findAssets(const std::filesystem::path& override, const std::string&
   }
   return {{},
           "app: no assets folder holding " + marker + " was found (looked in " + looked +
-              "); pass --assets DIR"};
+              "); pass --assets DIR or set POUNCE_ASSETS"};
 }
 
 }  // namespace pounce

@@ -1,5 +1,5 @@
-// Finds the bundled assets folder: --assets, else beside the executable in the build tree,
-// else where an install puts it.
+// Finds the bundled assets folder: --assets, else $POUNCE_ASSETS, else beside the executable
+// in the build tree, else where an install puts it (the data folder CMake configured).
 #pragma once
 
 #include <filesystem>

@@ -33,6 +33,16 @@ class ClockAdvance final : public System {
   Clock& clock_;
 };
 
+// Phase 1: sound follows the game's pause.
+class PauseFollower final : public System {
+ public:
+  explicit PauseFollower(EngineServices& engine) : engine_(engine) {}
+  void beginFrame(Scene&) override { engine_.followPause(); }
+
+ private:
+  EngineServices& engine_;
+};
+
 }  // namespace
 
 template <class S, class... Args>
@@ -114,8 +124,9 @@ std::unique_ptr<EngineServices> EngineServices::create(FrameLoop& loop, const En
   if (!displayed) return nullptr;
   if (e->window_) e->haptics_->setMotor(std::make_unique<GamepadRumble>(e->window_->gamepads()));
 
-  // Frame order among the systems: interface input, physics, tweens, animators, rendering,
-  // audio mixing, the clock, and last the settings commit.
+  // Frame order among the systems: the pause of sound, interface input, physics, tweens, animators,
+  // rendering, audio mixing, the clock, and last the settings commit.
+  e->addSystem<PauseFollower>(*e);
   e->ui_ = std::make_unique<UiSystem>(services);
   loop.addSystem(*e->ui_);
   services.provide(&e->addSystem<PhysicsWorld>());
@@ -137,5 +148,28 @@ void EngineServices::closeStoreForExit() {
 }
 
 EngineServices::~EngineServices() = default;
+
+WindowEvents EngineServices::pumpWindow() {
+  if (!window_) return {};
+  const WindowEvents events = window_->pumpEvents(loop_.services().input);
+  if (events.resized) screen_.setSize(window_->drawableSize().x, window_->drawableSize().y);
+  if (events.paused) {
+    windowPaused_ = *events.paused;
+    loop_.pause(windowPaused_);
+    followPause();
+  }
+  return events;
+}
+
+void EngineServices::followPause() {
+  if (!audioDevice_) return;
+  const bool quiet = windowPaused_ || loop_.services().time.paused;
+  if (quiet == audioDevice_->paused()) return;
+  if (quiet) {
+    audioDevice_->pause();
+  } else {
+    audioDevice_->resume();
+  }
+}
 
 }  // namespace pounce

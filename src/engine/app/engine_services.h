@@ -63,6 +63,13 @@ class EngineServices {
   void closeStoreForExit();
   [[nodiscard]] Renderer* renderer() noexcept { return renderer_.get(); }
 
+  /// Reads the window's events into the input, lays the interface out for a new drawable size
+  /// and pauses the frame loop while the window is minimised or without focus. Headless:
+  /// reports nothing.
+  WindowEvents pumpWindow();
+  /// Sound waits while the game is paused (Time::paused) or the window is; called each frame.
+  void followPause();
+
  private:
   explicit EngineServices(FrameLoop& loop) : loop_(loop) {}
   template <class S, class... Args>
@@ -72,6 +79,7 @@ class EngineServices {
   [[nodiscard]] WindowOptions windowOptions(const WindowOptions& asked) const;
 
   FrameLoop& loop_;
+  bool windowPaused_ = false;
   std::unique_ptr<SettingsStore> store_;
   Clock clock_;
   Screen screen_;

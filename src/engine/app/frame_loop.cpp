@@ -27,6 +27,7 @@ bool FrameLoop::replaceScene(int index) {
   auto next = std::make_unique<Scene>(services_);
   if (!builder_(*next, index)) return false;
   scene_ = std::move(next);
+  services_.time.paused = false;
   scene_->wake();
   for (System* s : systems_) s->sceneLoaded(*scene_);
   return true;
@@ -41,7 +42,9 @@ void FrameLoop::frame(double realSeconds) {
   t.frameCount += 1;
   t.unscaledDeltaTime = realSeconds;
   t.unscaledTime += realSeconds;
-  t.deltaTime = realSeconds * t.timeScale;
+  // Read once: a resume asked for during this frame's input takes effect from the next one.
+  const bool paused = t.paused;
+  t.deltaTime = paused ? 0.0 : realSeconds * t.timeScale;
   t.time += t.deltaTime;
 
   // 1. Input.
@@ -57,6 +60,10 @@ void FrameLoop::frame(double realSeconds) {
   }
   if (!scene_) return;
   Scene& scene = *scene_;
+  if (paused && t.paused) {  // a scene loaded this frame is no longer paused
+    pausedFrame(scene);
+    return;
+  }
   // 3. Starts.
   scene.runStarts();
   // 4. Fixed steps, with game time read as the step's time.
@@ -90,6 +97,13 @@ void FrameLoop::frame(double realSeconds) {
   for (System* s : systems_) s->render(scene);
   // 10. End of frame.
   endFrame(t.deltaTime);
+}
+
+void FrameLoop::pausedFrame(Scene& scene) {
+  scene.runPausedUpdates();
+  for (System* s : systems_) s->render(scene);
+  scene.removeDestroyed();
+  for (System* s : systems_) s->endFrame(scene, 0.0);
 }
 
 void FrameLoop::endFrame(double dt) {

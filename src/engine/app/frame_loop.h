@@ -2,6 +2,8 @@
 //  1 input  2 requested scene load  3 starts  4 fixed steps (fixed updates, physics, contacts)
 //  5 updates  6 routines and delayed calls  7 tweens and animators  8 late updates
 //  9 render  10 end-of-frame routines, removals, commits.
+// While the game is paused (Time::paused) a frame runs only 1, the paused updates, 9 and the
+// removals and commits of 10.
 #pragma once
 
 #include "engine/core/scene.h"
@@ -45,6 +47,9 @@ class FrameLoop {
  private:
   bool replaceScene(int index);
   void endFrame(double dt);
+  /// A frame while Time::paused: input (already read), paused updates, render, removals and
+  /// commits; nothing that moves the game on.
+  void pausedFrame(Scene& scene);
 
   SceneBuilder builder_;
   Services services_;

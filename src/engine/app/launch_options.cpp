@@ -6,10 +6,62 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace pounce {
 namespace {
+
+constexpr const char* kHelpFooter = R"(
+Without a verb, pounce plays: `pounce --level 3` is `pounce play --level 3`.
+Headless and offscreen runs without --data-dir keep their settings in a fresh temporary
+folder that is removed at exit, so they never touch the player's own save.
+
+Exit codes:
+  0  all went well
+  1  a scripted action could not be carried out, or a screenshot could not be written
+  2  bad input: the command line, a scene file or an input script (one report names the place)
+  3  no display for the window (use --offscreen or --headless)
+
+Environment:
+  XDG_DATA_HOME    the data folder is $XDG_DATA_HOME/pounce (else ~/.local/share/pounce)
+  HOME             used for the data folder when XDG_DATA_HOME is unset
+  POUNCE_ASSETS    the folder of the bundled assets (--assets wins over it)
+  DISPLAY, WAYLAND_DISPLAY, SDL_VIDEODRIVER   where the window opens (read by SDL)
+  ALSOFT_DRIVERS   which sound system OpenAL uses (read by OpenAL Soft)
+
+Examples:
+  pounce --level 2
+  pounce --headless --level 2 --frames 600 --events -
+)";
+
+// A whole number of at least `least`. CLI11's own positive-number check would print its upper
+// bound, the largest double, in full.
+CLI::Validator wholeNumberFrom(long long least) {
+  return CLI::Validator(
+      [least](std::string& text) -> std::string {
+        long long value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || end != text.data() + text.size()) {
+          return fmt::format("expected a whole number, found \"{}\"", text);
+        }
+        if (value < least) return fmt::format("expected {} or more, found {}", least, value);
+        return {};
+      },
+      fmt::format("INT>={}", least));
+}
+
+// A verb or a request for help or the version first; anything else means "play".
+bool startsWithVerb(const CLI::App& app, int argc, const char* const* argv) {
+  if (argc < 2) return false;
+  const std::string_view first = argv[1];
+  if (first == "-h" || first == "--help" || first == "--help-all" || first == "--version") {
+    return true;
+  }
+  const auto verbs =
+      app.get_subcommands([first](const CLI::App* verb) { return verb->get_name() == first; });
+  return !verbs.empty();
+}
 
 std::optional<SafeAreaRect> parseSafeArea(const std::string& text) {
   std::vector<float> v;
@@ -50,7 +102,9 @@ void addRunOptions(CLI::App& cmd, LaunchOptions& o, RawRunOptions& raw) {
       ->check(CLI::Range(1, 1000000));
   cmd.add_option("--input", o.input, "Scripted input timeline")->check(CLI::ExistingFile);
   cmd.add_option("--events", o.events, "Write the event stream to FILE, or - for stdout");
-  cmd.add_option("--data-dir", o.dataDir, "Folder of the settings and analytics files");
+  cmd.add_option(
+      "--data-dir", o.dataDir,
+      "Folder of the settings and analytics files (headless and offscreen runs: a temporary one)");
   cmd.add_option("--assets", o.assets, "Folder of the bundled assets")
       ->check(CLI::ExistingDirectory);
   cmd.add_option("--frames", raw.frames,
@@ -59,8 +113,9 @@ void addRunOptions(CLI::App& cmd, LaunchOptions& o, RawRunOptions& raw) {
       ->check(CLI::IsMember({"won", "lost", "ended"}));
   cmd.add_option("--seed", raw.seed, "Seed of the random generator (0 to 2^64-1)");
   cmd.add_option("--clock", raw.clock, "Pin the clock, e.g. 2026-12-23T12:00:00+01:00");
-  cmd.add_option("--screenshot", o.screenshot, "Write a PNG of frame --at");
-  cmd.add_option("--at", o.screenshotFrame, "Frame of the screenshot")->check(CLI::PositiveNumber);
+  cmd.add_option("--screenshot", o.screenshot,
+                 "Write a PNG of frame --at; the run then stops unless --frames goes on");
+  cmd.add_option("--at", o.screenshotFrame, "Frame of the screenshot")->check(wholeNumberFrom(1));
   cmd.add_option("--safe-area", raw.safeArea, "Simulate a safe area X,Y,W,H in pixels");
   cmd.add_option("--width", o.width, "Screen width in pixels")->check(CLI::Range(64, 8192));
   cmd.add_option("--height", o.height, "Screen height in pixels")->check(CLI::Range(64, 8192));
@@ -78,6 +133,8 @@ void addRunOptions(CLI::App& cmd, LaunchOptions& o, RawRunOptions& raw) {
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   CLI::App app("Pounce: guide a house cat through the rooms of a house.", "pounce");
   app.require_subcommand(0, 1);
+  app.footer(kHelpFooter);
+  app.set_version_flag("--version", std::string("pounce ") + POUNCE_VERSION);
   LaunchOptions o;
   RawRunOptions raw;
 
@@ -94,9 +151,14 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   levels->add_option("--assets", o.assets, "Folder of the bundled assets")
       ->check(CLI::ExistingDirectory);
 
+  std::vector<const char*> args(argv, argv + argc);
+  if (!startsWithVerb(app, argc, argv)) args.insert(args.begin() + (argc > 0 ? 1 : 0), "play");
   ParsedCommandLine result;
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(args.size()), args.data());
+  } catch (const CLI::CallForVersion& e) {
+    result.message = e.what();
+    return result;
   } catch (const CLI::CallForHelp&) {
     result.message = app.help();
     return result;

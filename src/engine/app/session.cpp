@@ -24,13 +24,14 @@ constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 // A run with no stop condition ends after ten minutes of game time rather than never.
 constexpr long long kFrameCap = LaunchOptions::MaxFrames;
 
-// Phase 1: plays the script's actions that are due by this frame's game time (the run loop
-// has already cleared last frame's pointer edges and read the window's events).
+// Phase 1: plays the script's actions that are due by now (the run loop has already cleared
+// last frame's pointer edges and read the window's events). Script times count while the game
+// is paused, so a script can pause and resume it.
 class InputFeed : public System {
  public:
   InputFeed(Services& services, ScriptPlayer* script) : services_(services), script_(script) {}
   void beginFrame(Scene& scene) override {
-    if (script_) script_->apply(scene, services_.input, services_.time.time);
+    if (script_) script_->apply(scene, services_.input, services_.time.unscaledTime);
   }
 
  private:
@@ -102,6 +103,16 @@ bool Session::setUp(std::string& error, int& exitCode) {
     setup.pinnedClock = pinned.instant;
   }
   if (!eventOutput_.open(options_.events, error)) return false;
+
+  if (options_.mode == LaunchMode::Window) {
+    const std::string noDisplay = Window::noDisplayReason();
+    if (!noDisplay.empty()) {
+      exitCode = kExitNoDisplay;
+      error = "pounce: no display to open the window on (" + noDisplay +
+              "); use --offscreen or --headless";
+      return false;
+    }
+  }
 
   exitCode = 1;
   std::optional<std::filesystem::path> dataDir;
@@ -208,6 +219,7 @@ void Session::observe(const nlohmann::ordered_json& event) {
 
 bool Session::shouldStop() const {
   if (quitRequested_ || sceneFailed_ || !loop_->scene()) return true;
+  if (loop_->services().quit.asked()) return true;
   switch (options_.until) {
     case RunUntil::Won:
       return sawWin_;
@@ -222,22 +234,8 @@ bool Session::shouldStop() const {
 }
 
 bool Session::pumpWindow() {
-  Window* window = engine_->window();
-  if (!window) return true;
-  const WindowEvents events = window->pumpEvents(loop_->services().input);
-  if (events.quitRequested) quitRequested_ = true;
-  if (events.resized) engine_->screen().setSize(window->drawableSize().x, window->drawableSize().y);
-  if (events.paused) {
-    loop_->pause(*events.paused);
-    if (AudioDevice* audio = engine_->audioDevice()) {
-      if (*events.paused) {
-        audio->pause();
-      } else {
-        audio->resume();
-      }
-    }
-  }
-  return !window->paused();
+  if (engine_->pumpWindow().quitRequested) quitRequested_ = true;
+  return !engine_->window() || !engine_->window()->paused();
 }
 
 void Session::afterFrame(long long frame) {
@@ -258,8 +256,11 @@ void Session::afterFrame(long long frame) {
 
 int Session::run() {
   const bool realTime = options_.mode == LaunchMode::Window;
+  // A screenshot with no other stop ends the run once it is taken.
   const long long limit =
-      options_.frames.value_or(realTime ? std::numeric_limits<long long>::max() : kFrameCap);
+      options_.frames.value_or(!options_.screenshot.empty() ? options_.screenshotFrame
+                               : realTime                   ? std::numeric_limits<long long>::max()
+                                                            : kFrameCap);
   auto last = std::chrono::steady_clock::now();
   long long frame = 0;
   while (frame < limit && !shouldStop()) {

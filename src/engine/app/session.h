@@ -17,6 +17,9 @@
 
 namespace pounce {
 
+/// Exit code of a windowed run that finds no display.
+inline constexpr int kExitNoDisplay = 3;
+
 class Session {
  public:
   /// Everything is checked here (folders, store, scene, script); null with `error` on failure.

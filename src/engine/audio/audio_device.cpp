@@ -1,5 +1,6 @@
 #include "engine/audio/audio_device.h"
 
+#include "engine/audio/alsa_messages.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_voice.h"
 #include "engine/audio/openal.h"
@@ -22,9 +23,11 @@ constexpr int kMaxRate = 192000;
 // Guards the floor in render() against sums like 60 * (1/60) landing just under a whole frame.
 constexpr double kFrameEpsilon = 1e-6;
 
-// OpenAL Soft writes its own error lines to stderr (a missing sound card, say); ours say it once.
+// OpenAL Soft and the ALSA library it uses write their own error lines to stderr (a missing
+// sound card, say); ours say it once.
 void quietOpenAlLogging() {
   setenv("ALSOFT_LOGLEVEL", "0", 0);
+  alsa::catchMessages();
 }
 
 template <typename Fn>
@@ -69,7 +72,9 @@ std::unique_ptr<AudioDevice> AudioDevice::open(const AudioDeviceSettings& settin
       return std::unique_ptr<AudioDevice>(
           new AudioDevice(std::move(handles), AudioDeviceMode::Output, rate));
     }
-    log::warning("audio: no output device opened; playing silently through the loopback device");
+    const std::string why = alsa::lastMessage();
+    log::warning("audio: no output device opened" + (why.empty() ? "" : " (ALSA: " + why + ")") +
+                 "; playing silently through the loopback device");
   }
 
   if (settings.sampleRate < kMinRate || settings.sampleRate > kMaxRate) {

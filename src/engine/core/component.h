@@ -50,6 +50,9 @@ class Component : public Tracked {
   virtual void onApplicationQuit() {}
   /// true when the application goes to the background (or the window is minimised).
   virtual void onApplicationPause(bool /*paused*/) {}
+  /// true for a component whose update also runs while the game is paused (Time::paused),
+  /// e.g. the one that reads the key that ends the pause.
+  [[nodiscard]] virtual bool updatesWhilePaused() const noexcept { return false; }
   virtual void onTriggerEnter(Collider& /*other*/) {}
   virtual void onTriggerExit(Collider& /*other*/) {}
   virtual void onCollisionEnter(const Collision& /*collision*/) {}

@@ -9,6 +9,9 @@
 
 namespace pounce {
 
+/// The key name a gamepad's Start button holds in Input, beside the keyboard's names.
+inline constexpr const char* kGamepadStartKey = "gamepad start";
+
 class Input {
  public:
   // Primary pointer: the first touch, or the left mouse button.
@@ -22,12 +25,15 @@ class Input {
   /// Joystick axes from the keyboard, a gamepad stick or a script, each in -1..1.
   [[nodiscard]] glm::vec2 stick() const noexcept { return stick_; }
   [[nodiscard]] bool keyHeld(const std::string& key) const { return keys_.count(key) > 0; }
+  /// The key went down this frame.
+  [[nodiscard]] bool keyPressed(const std::string& key) const { return pressed_.count(key) > 0; }
 
   // Writers: the platform (window events) or the scripted-input player, at the frame's start.
   /// Clears this frame's down and up edges; held state and position stay.
   void beginFrame() noexcept {
     down_ = false;
     up_ = false;
+    pressed_.clear();
   }
   void press(glm::vec2 at) noexcept {
     position_ = at;
@@ -42,7 +48,7 @@ class Input {
   void setStick(glm::vec2 axes) noexcept { stick_ = axes; }
   void setKey(const std::string& key, bool held) {
     if (held) {
-      keys_.insert(key);
+      if (keys_.insert(key).second) pressed_.insert(key);
     } else {
       keys_.erase(key);
     }
@@ -55,6 +61,7 @@ class Input {
   glm::vec2 position_{0.0f};
   glm::vec2 stick_{0.0f};
   std::set<std::string> keys_;
+  std::set<std::string> pressed_;
 };
 
 }  // namespace pounce

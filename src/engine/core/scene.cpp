@@ -108,6 +108,11 @@ void Scene::runFixedUpdates() {
 void Scene::runUpdates() {
   forEachRunning(components_, [](Component& c) { c.update(); });
 }
+void Scene::runPausedUpdates() {
+  forEachRunning(components_, [](Component& c) {
+    if (c.updatesWhilePaused()) c.update();
+  });
+}
 void Scene::runLateUpdates() {
   forEachRunning(components_, [](Component& c) { c.lateUpdate(); });
 }

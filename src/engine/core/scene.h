@@ -51,6 +51,8 @@ class Scene {
   void runStarts();
   void runFixedUpdates();
   void runUpdates();
+  /// While the game is paused: the updates of the components that run then.
+  void runPausedUpdates();
   void runLateUpdates();
   /// Delayed calls and delayed destroys that are due at game time `now`.
   void runDue(double now);

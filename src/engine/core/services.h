@@ -24,6 +24,16 @@ class SceneRequests {
   std::optional<int> pending_;
 };
 
+/// The game asks the application to end (the menu's quit); the run stops after this frame.
+class QuitRequest {
+ public:
+  void request() noexcept { asked_ = true; }
+  [[nodiscard]] bool asked() const noexcept { return asked_; }
+
+ private:
+  bool asked_ = false;
+};
+
 class Services {
  public:
   Time time;
@@ -31,6 +41,7 @@ class Services {
   EventStream events;
   Random random;
   SceneRequests scenes;
+  QuitRequest quit;
 
   /// Registers a service owned elsewhere; it must outlive every scene that uses it.
   template <class T>

@@ -13,6 +13,11 @@ struct Time {
   double fixedTime = 0.0;          ///< game time of the latest fixed step
   long long frameCount = 0;        ///< frames begun so far, starting at 1 for the first frame
   bool inFixedStep = false;        ///< true while fixed updates and the physics step run
+  /// The game is paused (the pause panel is up): from the next frame game time, fixed steps,
+  /// updates, routines, delayed calls, tweens, animators and sound wait; the interface still
+  /// takes input and components that ask for it (Component::updatesWhilePaused) still update.
+  /// A scene load ends the pause.
+  bool paused = false;
 };
 
 }  // namespace pounce

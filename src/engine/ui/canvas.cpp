@@ -15,6 +15,7 @@ void Canvas::reflect(Reflector<Canvas>& r) {
   r.field("referenceResolution", &Canvas::referenceResolution)
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .range(0, 1)
+      .field("expand", &Canvas::expand)
       .field("sortingOrder", &Canvas::sortingOrder);
 }
 
@@ -27,9 +28,14 @@ float Canvas::scaleFactorFor(glm::vec2 screen, glm::vec2 reference, float match)
   return std::exp2(byWidth + (byHeight - byWidth) * match);
 }
 
+float Canvas::expandScaleFor(glm::vec2 screen, glm::vec2 reference) {
+  return std::min(scaleFactorFor(screen, reference, 0.0f), scaleFactorFor(screen, reference, 1.0f));
+}
+
 void Canvas::fit(glm::vec2 screen) {
   screen_ = screen;
-  scale_ = scaleFactorFor(screen, referenceResolution, matchWidthOrHeight);
+  scale_ = expand ? expandScaleFor(screen, referenceResolution)
+                  : scaleFactorFor(screen, referenceResolution, matchWidthOrHeight);
   Node& n = node();
   if (n.localPosition() != glm::vec3(0.0f)) {
     n.setLocalPosition(glm::vec3(0.0f));

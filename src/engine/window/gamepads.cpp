@@ -83,10 +83,18 @@ glm::vec2 Gamepads::leftStick() const {
   return best;
 }
 
-bool Gamepads::tapHeld() const {
-  return std::any_of(pads_.begin(), pads_.end(), [](SDL_GameController* pad) {
-    return SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A) != 0;
+bool Gamepads::buttonHeld(int button) const {
+  return std::any_of(pads_.begin(), pads_.end(), [button](SDL_GameController* pad) {
+    return SDL_GameControllerGetButton(pad, SDL_GameControllerButton(button)) != 0;
   });
+}
+
+bool Gamepads::tapHeld() const {
+  return buttonHeld(SDL_CONTROLLER_BUTTON_A);
+}
+
+bool Gamepads::startHeld() const {
+  return buttonHeld(SDL_CONTROLLER_BUTTON_START);
 }
 
 void Gamepads::rumble(float low, float high, int ms) {

@@ -35,12 +35,15 @@ class Gamepads {
   [[nodiscard]] glm::vec2 leftStick() const;
   /// Whether any pad holds its south face button.
   [[nodiscard]] bool tapHeld() const;
+  /// Any pad's Start button is down (it pauses, as Escape does).
+  [[nodiscard]] bool startHeld() const;
 
   /// Rumbles every pad: `low`/`high` motor strengths 0..1 for `ms` milliseconds.
   void rumble(float low, float high, int ms);
 
  private:
   void open(int deviceIndex);
+  [[nodiscard]] bool buttonHeld(int button) const;
   bool available_ = false;
   std::vector<SDL_GameController*> pads_;
 };

@@ -71,6 +71,25 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   return w;
 }
 
+std::string Window::noDisplayReason() {
+  auto set = [](const char* name) {
+    const char* value = SDL_getenv(name);
+    return value && *value;
+  };
+  const bool chosenDriver = set("SDL_VIDEODRIVER");
+  if (!chosenDriver && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+    return "DISPLAY and WAYLAND_DISPLAY are unset";
+  }
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+  // When no display answers, SDL falls back to drivers that show nothing, and a window there
+  // would run unseen; unless SDL_VIDEODRIVER chose one of them on purpose.
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  const bool invisible = !chosenDriver && (driver == "offscreen" || driver == "dummy");
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return invisible ? "no X or Wayland display answered" : "";
+}
+
 bool Window::create(std::string& error) {
   if (options_.width < 1 || options_.height < 1) {
     error = fmt::format("window: size {}x{} is not positive", options_.width, options_.height);
@@ -111,6 +130,7 @@ bool Window::create(std::string& error) {
   SDL_GL_SetSwapInterval(options_.vsync && !options_.offscreen ? 1 : 0);
   gamepads_ = std::make_shared<Gamepads>();
   refreshSize();
+  reported_ = drawable_;
   return true;
 }
 
@@ -192,12 +212,9 @@ void Window::windowEvent(const SDL_Event& e, WindowEvents& out) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       focused_ = true;
       break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: {
-      const glm::ivec2 before = drawable_;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
       refreshSize();
-      out.resized = out.resized || drawable_ != before;
       break;
-    }
     case SDL_WINDOWEVENT_CLOSE:
       out.quitRequested = true;
       break;
@@ -240,8 +257,15 @@ WindowEvents Window::pumpEvents(Input& input) {
   if (tap && !tapHeld_) input.press(mapper_.drawableSize() * 0.5f);
   if (!tap && tapHeld_) input.release();
   tapHeld_ = tap;
+  input.setKey(kGamepadStartKey, gamepads_->startHeld());
 
   if (paused() != wasPaused) out.paused = paused();
+  // Compared with what was last reported rather than per event: fullscreen and resize() read
+  // the new size at once, before their own size event arrives.
+  if (drawable_ != reported_) {
+    out.resized = true;
+    reported_ = drawable_;
+  }
   return out;
 }
 

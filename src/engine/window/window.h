@@ -49,7 +49,7 @@ struct WindowOptions {
 struct WindowEvents {
   bool quitRequested = false;  ///< the window was closed (or the system asked to quit)
   std::optional<bool> paused;  ///< set when the pause state changed: true paused, false resumed
-  bool resized = false;        ///< the drawable size changed; read drawableSize()
+  bool resized = false;  ///< the drawable size changed since the last report; read drawableSize()
 };
 
 class Window {
@@ -57,6 +57,9 @@ class Window {
   /// Opens the window and makes its context current; null with `error` naming what failed.
   [[nodiscard]] static std::unique_ptr<Window> open(const WindowOptions& options,
                                                     std::string& error);
+  /// Why no real (not offscreen) window can open, e.g. no X or Wayland display; empty when one
+  /// can.
+  [[nodiscard]] static std::string noDisplayReason();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
   /// Destroys the context: anything holding GL objects (the renderer) must be gone first.
@@ -77,7 +80,8 @@ class Window {
   [[nodiscard]] bool paused() const noexcept { return minimised_ || !focused_; }
   [[nodiscard]] bool fullscreen() const noexcept { return fullscreen_; }
   void setFullscreen(bool on);
-  /// A resize made by the program (tests, offscreen runs at another size).
+  /// A resize made by the program (tests, offscreen runs at another size); the next
+  /// pumpEvents() reports it.
   void resize(int width, int height);
 
   /// The open gamepads, shared so a rumble motor can outlive this window safely.
@@ -102,6 +106,7 @@ class Window {
   std::shared_ptr<Gamepads> gamepads_;
   InputMapper mapper_;
   glm::ivec2 drawable_{0, 0};
+  glm::ivec2 reported_{0, 0};  ///< the size the last pumpEvents() reported
   bool minimised_ = false;
   bool focused_ = true;
   bool fullscreen_ = false;

@@ -141,6 +141,23 @@ TEST_F(LayoutTest, CanvasScaleBlendsWidthAndHeightInLogSpace) {
   EXPECT_NEAR(c.rect().height(), 1920.0f, 0.01f);
 }
 
+TEST_F(LayoutTest, AnExpandingCanvasKeepsTheWholeReferenceOnEveryScreen) {
+  const glm::vec2 ref(1080, 1920);
+  const struct {
+    glm::vec2 screen;
+    float scale;
+  } cases[] = {{{540, 960}, 0.5f}, {{1080, 2340}, 1.0f}, {{1280, 720}, 0.375f}, {{0, 720}, 1.0f}};
+  for (const auto& c : cases) {
+    EXPECT_FLOAT_EQ(Canvas::expandScaleFor(c.screen, ref), c.scale) << c.screen.x;
+  }
+  Node& root = canvas({1280, 720}, 0.0f);
+  root.getComponent<Canvas>()->expand = true;
+  start();
+  const Canvas& landscape = *root.getComponent<Canvas>();
+  EXPECT_NEAR(landscape.rect().height(), 1920.0f, 0.01f) << "matching the width would cut it";
+  EXPECT_NEAR(landscape.rect().width(), 1280.0f / 0.375f, 0.01f);
+}
+
 TEST_F(LayoutTest, NestedRectsFollowTheParentAndItsScale) {
   Node& root = canvas({540, 960});  // 0.5 pixels per unit
   Node& panel = scene->createNode("Panel", &root);

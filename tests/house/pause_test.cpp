@@ -1,0 +1,49 @@
+// The house's pause: the in-play button, the pause panel's controls, and game time held.
+#include "house/house_run.h"
+
+#include <gtest/gtest.h>
+
+namespace pounce::testing {
+namespace {
+
+constexpr const char* kPauseButton = "/UI/Safe/GamePlay/PauseButton";
+constexpr const char* kResume = "/UI/Safe/Pause/Card/Resume";
+
+int starts(const PounceRun& run) {
+  int n = 0;
+  for (const auto& e : run.of("analytics")) n += e["event"] == "start";
+  return n;
+}
+
+TEST_F(HouseRun, ThePauseButtonHoldsGameTimeUntilResume) {
+  const PounceRun run =
+      play(at(0.2, press(kPlay)) + at(0.5, press(kPauseButton)) + at(1.5, press(kResume)) +
+           at(1.7, "call /GameManager GameComplete") + at(2.0, "quit"));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto pauses = run.of("pause");
+  ASSERT_EQ(pauses.size(), 2u);
+  EXPECT_EQ(pauses[0]["paused"], true);
+  EXPECT_EQ(pauses[1]["paused"], false);
+  EXPECT_NEAR(pauses[1]["time"].get<double>() - pauses[0]["time"].get<double>(), 0.0, 0.02)
+      << "a second paused is no game time";
+  ASSERT_EQ(run.of("level").size(), 1u);
+  EXPECT_NEAR(run.of("level")[0]["time"].get<double>(), 0.7, 0.05);
+}
+
+TEST_F(HouseRun, ThePausePanelReplaysTheLevelOrGoesBackToTheMenu) {
+  const struct {
+    const char* control;
+    int starts;
+  } cases[] = {{"/UI/Safe/Pause/Card/Replay", 2}, {"/UI/Safe/Pause/Card/Menu", 1}};
+  for (const auto& c : cases) {
+    const PounceRun run = play(at(0.2, press(kPlay)) + at(0.5, press(kPauseButton)) +
+                               at(0.8, press(c.control)) + at(1.2, "quit"));
+    ASSERT_EQ(run.exitCode, 0) << c.control << "\n" << run.err;
+    EXPECT_EQ(run.of("scene").size(), 2u) << c.control << ": the scene reloads";
+    EXPECT_EQ(starts(run), c.starts) << c.control;
+    EXPECT_EQ(run.of("pause").back()["paused"], false) << c.control;
+  }
+}
+
+}  // namespace
+}  // namespace pounce::testing
