@@ -36,7 +36,7 @@ void PauseMenu::start() {
 
 void PauseMenu::update() {
   const pounce::Input& input = services().input;
-  if (!input.keyPressed("escape") && !input.keyPressed(pounce::kGamepadStartKey)) return;
+  if (!input.keyPressed(pounce::kPauseAction)) return;
   if (quitPanel && quitPanel->activeSelf()) {
     StayInGame();
   } else if (paused()) {

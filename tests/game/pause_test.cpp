@@ -47,9 +47,9 @@ struct PauseTest : ::testing::Test {
   void escape() {
     Input& input = world->services().input;
     input.beginFrame();
-    input.setKey("escape", true);
+    input.setKey(kPauseAction, true);
     world->frames(1);
-    input.setKey("escape", false);
+    input.setKey(kPauseAction, false);
     input.beginFrame();
   }
 };

@@ -19,6 +19,7 @@ struct GameDefinition {
   std::function<void(ComponentRegistry&)> registerComponents;
   std::string bundledScene = "house.json";  ///< inside the assets folder
   std::string title = "Pounce";
+  std::string icon = "icons/pounce-64.png";  ///< inside the assets folder; empty for none
   /// The saved integer that `--level N` sets to N - 1 before the scene loads.
   std::string levelIndexKey = "CurrentLevel";
   /// The scene's levels in play order, one object each, for `pounce levels` (its keys become

@@ -7,6 +7,7 @@
 #include "engine/app/watch_reporter.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/png_image.h"
 #include "engine/render/screenshot.h"
 
 #include <fmt/format.h>
@@ -160,6 +161,12 @@ bool Session::setUp(std::string& error, int& exitCode) {
   setup.alongsideDisplay = [this] { (void)checkScene(sceneFile_, registry_, assets_); };
   engine_ = EngineServices::create(*loop_, setup, error);
   if (!engine_) return false;
+  if (Window* window = engine_->window()) {
+    showIcon(*window);
+    const KeyBindingsRead keys = readKeyBindings(setup.dataDir / kKeyBindingsFileName);
+    if (!keys.error.empty()) log::warning("input: " + keys.error + "; the default keys stay");
+    window->mapper().setBindings(keys.bindings);
+  }
   if (!options_.watch.empty()) {
     watch_ = std::make_unique<WatchReporter>(services, options_.watch, options_.watchEvery);
     loop_->addSystem(*watch_);
@@ -182,6 +189,17 @@ bool Session::setUp(std::string& error, int& exitCode) {
   }
   exitCode = 0;
   return true;
+}
+
+void Session::showIcon(Window& window) const {
+  if (game_.icon.empty()) return;
+  RgbaImage icon;
+  std::string error;
+  if (!readPng(assetsDir_ / game_.icon, icon, error)) {
+    log::warning("app: " + error + "; the window keeps the system's icon");
+    return;
+  }
+  window.setIcon(icon.width, icon.height, icon.pixels.data());
 }
 
 std::optional<glm::vec2> Session::screenPointOf(Scene& scene, const std::string& path) const {

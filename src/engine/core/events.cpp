@@ -11,7 +11,7 @@ void EventStream::emit(const nlohmann::ordered_json& event) {
   line["frame"] = s.frame;
   line["time"] = std::round(s.time * 1e6) / 1e6;  // microseconds are plenty and read well
   for (auto it = event.begin(); it != event.end(); ++it) line[it.key()] = it.value();
-  for (const Observer& o : observers_) o(line);
+  for (const auto& [id, observe] : observers_) observe(line);
   if (sinks_.empty()) return;
   // Texts from outside may be invalid UTF-8; a strict dump would throw in the middle of a frame.
   const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

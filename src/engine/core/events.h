@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pounce {
@@ -24,7 +25,15 @@ class EventStream {
   /// rest in the order given.
   void emit(const nlohmann::ordered_json& event);
   void addSink(Sink sink) { sinks_.push_back(std::move(sink)); }
-  void addObserver(Observer observer) { observers_.push_back(std::move(observer)); }
+  /// Returns a number for removeObserver, which an observer that goes before the stream calls
+  /// (not from inside an observer).
+  int addObserver(Observer observer) {
+    observers_.push_back({nextObserver_, std::move(observer)});
+    return nextObserver_++;
+  }
+  void removeObserver(int id) {
+    std::erase_if(observers_, [id](const auto& o) { return o.first == id; });
+  }
   void clearSinks() {
     sinks_.clear();
     observers_.clear();
@@ -34,7 +43,8 @@ class EventStream {
 
  private:
   std::vector<Sink> sinks_;
-  std::vector<Observer> observers_;
+  std::vector<std::pair<int, Observer>> observers_;
+  int nextObserver_ = 0;
   std::function<Stamp()> stamp_;
 };
 

@@ -9,8 +9,9 @@
 
 namespace pounce {
 
-/// The key name a gamepad's Start button holds in Input, beside the keyboard's names.
-inline constexpr const char* kGamepadStartKey = "gamepad start";
+/// Held in Input, beside the keyboard's key names, while a key bound to pausing (Escape unless
+/// remapped) or a gamepad's Start button is down.
+inline constexpr const char* kPauseAction = "pause action";
 
 class Input {
  public:

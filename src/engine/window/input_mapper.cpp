@@ -81,31 +81,21 @@ bool InputMapper::apply(const SDL_Event& e, Input& input) {
 }
 
 void InputMapper::key(SDL_Keycode code, bool down, Input& input) {
-  switch (code) {
-    case SDLK_a:
-    case SDLK_LEFT:
-      left_ = down;
-      break;
-    case SDLK_d:
-    case SDLK_RIGHT:
-      right_ = down;
-      break;
-    case SDLK_w:
-    case SDLK_UP:
-      up_ = down;
-      break;
-    case SDLK_s:
-    case SDLK_DOWN:
-      down_ = down;
-      break;
-    default:
-      break;
+  if (down) {
+    held_.insert(code);
+  } else {
+    held_.erase(code);
   }
   input.setKey(keyName(code), down);
 }
 
-glm::vec2 InputMapper::keyboardStick() const noexcept {
-  glm::vec2 v{float(right_) - float(left_), float(up_) - float(down_)};
+bool InputMapper::anyHeld(const std::vector<SDL_Keycode>& keys) const {
+  return std::any_of(keys.begin(), keys.end(), [this](SDL_Keycode k) { return held_.count(k); });
+}
+
+glm::vec2 InputMapper::keyboardStick() const {
+  glm::vec2 v{float(anyHeld(bindings_.right)) - float(anyHeld(bindings_.left)),
+              float(anyHeld(bindings_.up)) - float(anyHeld(bindings_.down))};
   if (v.x != 0.0f && v.y != 0.0f) v = glm::normalize(v);
   return v;
 }

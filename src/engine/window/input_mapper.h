@@ -4,18 +4,21 @@
 //   ignored until it lifts). SDL's window points (top-left origin) become drawable pixels
 //   with the origin at the lower-left. Mouse events that SDL makes from touches are skipped.
 // - Keys: Input::keyHeld uses SDL's key names in lower case ("w", "left", "space", "f11").
-// - Stick: WASD and the arrow keys give axes of -1, 0 or 1 (diagonals normalised); together
+// - Stick: WASD and the arrow keys (or the keys the bindings name) give axes of -1, 0 or 1
+//   (diagonals normalised); together
 //   with a gamepad's left stick (setGamepadStick) the larger of the two wins on each axis. The
 //   stick is written only when this mapping's value changes, so a scripted stick stays put
 //   while nobody touches the keyboard or the gamepad.
 #pragma once
 
 #include "engine/core/input.h"
+#include "engine/window/key_bindings.h"
 
 #include <SDL_events.h>
 #include <glm/vec2.hpp>
 
 #include <optional>
+#include <set>
 
 namespace pounce {
 
@@ -33,18 +36,24 @@ class InputMapper {
   void updateStick(Input& input);
 
   /// The keyboard's part of the stick.
-  [[nodiscard]] glm::vec2 keyboardStick() const noexcept;
+  [[nodiscard]] glm::vec2 keyboardStick() const;
+  /// Which keys steer and pause (the defaults until set).
+  void setBindings(KeyBindings bindings) { bindings_ = std::move(bindings); }
+  /// A key bound to pausing is down.
+  [[nodiscard]] bool pauseHeld() const { return anyHeld(bindings_.pause); }
   /// Window points (top-left origin) to drawable pixels (lower-left origin).
   [[nodiscard]] glm::vec2 toPixels(float x, float y) const noexcept;
 
  private:
   void key(SDL_Keycode code, bool down, Input& input);
+  [[nodiscard]] bool anyHeld(const std::vector<SDL_Keycode>& keys) const;
 
   glm::ivec2 window_{1, 1};
   glm::ivec2 drawable_{1, 1};
   std::optional<SDL_FingerID> finger_;
   bool mouseHeld_ = false;
-  bool left_ = false, right_ = false, up_ = false, down_ = false;
+  KeyBindings bindings_;
+  std::set<SDL_Keycode> held_;
   glm::vec2 gamepad_{0.0f};
   glm::vec2 written_{0.0f};
 };

@@ -257,7 +257,7 @@ WindowEvents Window::pumpEvents(Input& input) {
   if (tap && !tapHeld_) input.press(mapper_.drawableSize() * 0.5f);
   if (!tap && tapHeld_) input.release();
   tapHeld_ = tap;
-  input.setKey(kGamepadStartKey, gamepads_->startHeld());
+  input.setKey(kPauseAction, mapper_.pauseHeld() || gamepads_->startHeld());
 
   if (paused() != wasPaused) out.paused = paused();
   // Compared with what was last reported rather than per event: fullscreen and resize() read
@@ -285,6 +285,15 @@ void Window::setFullscreen(bool on) {
   }
   fullscreen_ = on;
   refreshSize();
+}
+
+void Window::setIcon(int width, int height, const std::uint8_t* rgba) {
+  if (options_.offscreen || width < 1 || height < 1) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
 }
 
 void Window::resize(int width, int height) {

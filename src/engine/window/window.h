@@ -19,6 +19,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +81,8 @@ class Window {
   [[nodiscard]] bool paused() const noexcept { return minimised_ || !focused_; }
   [[nodiscard]] bool fullscreen() const noexcept { return fullscreen_; }
   void setFullscreen(bool on);
+  /// The window's icon: RGBA8 pixels, top row first (no effect offscreen).
+  void setIcon(int width, int height, const std::uint8_t* rgba);
   /// A resize made by the program (tests, offscreen runs at another size); the next
   /// pumpEvents() reports it.
   void resize(int width, int height);

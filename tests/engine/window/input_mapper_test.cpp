@@ -110,6 +110,29 @@ TEST_F(Mapping, KeysDriveTheStickAndAreHeldByName) {
   EXPECT_FALSE(input.keyHeld("space"));
 }
 
+TEST_F(Mapping, BoundKeysSteerAndPauseAndTwoKeysOfOneDirectionHoldTogether) {
+  KeyBindings keys;
+  keys.left = {SDLK_j};
+  keys.pause = {SDLK_p, SDLK_ESCAPE};
+  mapper.setBindings(keys);
+  mapper.apply(key(SDLK_a, true), input);
+  mapper.updateStick(input);
+  EXPECT_EQ(input.stick(), glm::vec2(0, 0)) << "a no longer steers";
+  mapper.apply(key(SDLK_j, true), input);
+  mapper.updateStick(input);
+  EXPECT_EQ(input.stick(), glm::vec2(-1, 0));
+  EXPECT_FALSE(mapper.pauseHeld());
+  mapper.apply(key(SDLK_p, true), input);
+  EXPECT_TRUE(mapper.pauseHeld());
+
+  InputMapper defaults;
+  defaults.apply(key(SDLK_UP, true), input);
+  defaults.apply(key(SDLK_w, true), input);
+  defaults.apply(key(SDLK_w, false), input);
+  defaults.updateStick(input);
+  EXPECT_EQ(input.stick(), glm::vec2(0, 1)) << "the arrow still holds it up";
+}
+
 TEST_F(Mapping, AScriptedStickStaysUntilTheKeysOrPadChange) {
   input.setStick({0.3f, -0.4f});
   mapper.updateStick(input);  // nothing pressed, nothing changed: left as it is

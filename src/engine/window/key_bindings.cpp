@@ -1,0 +1,67 @@
+#include "engine/window/key_bindings.h"
+
+#include "engine/scene/json_document.h"
+
+#include <SDL_keyboard.h>
+
+#include <array>
+#include <utility>
+
+namespace pounce {
+
+KeyBindingsRead readKeyBindings(const std::filesystem::path& file) {
+  KeyBindingsRead result;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return result;
+  std::vector<SceneProblem> problems;
+  const auto document = JsonDocument::read(file, file.string(), problems);
+  KeyBindings read;
+  const std::array<std::pair<const char*, std::vector<SDL_Keycode>*>, 5> actions{{
+      {"left", &read.left},
+      {"right", &read.right},
+      {"up", &read.up},
+      {"down", &read.down},
+      {"pause", &read.pause},
+  }};
+  if (document && !document->root().is_object()) {
+    problems.push_back(document->problem("", "an object of actions", document->root().dump()));
+  } else if (document) {
+    for (const auto& [name, value] : document->root().items()) {
+      const auto action = std::find_if(actions.begin(), actions.end(),
+                                       [&](const auto& a) { return name == a.first; });
+      const std::string at = "/" + name;
+      if (action == actions.end()) {
+        problems.push_back(document->problem(at, "one of the actions left, right, up, down, pause",
+                                             "\"" + name + "\""));
+        continue;
+      }
+      if (!value.is_array() || value.empty()) {
+        problems.push_back(document->problem(at, "a list of key names", value.dump()));
+        continue;
+      }
+      action->second->clear();
+      for (std::size_t i = 0; i < value.size(); ++i) {
+        const SDL_Keycode key = value[i].is_string()
+                                    ? SDL_GetKeyFromName(value[i].get<std::string>().c_str())
+                                    : SDLK_UNKNOWN;
+        if (key == SDLK_UNKNOWN) {
+          problems.push_back(document->problem(at + "/" + std::to_string(i),
+                                               "a key name such as \"a\" or \"Left\"",
+                                               value[i].dump()));
+        } else {
+          action->second->push_back(key);
+        }
+      }
+    }
+  }
+  if (problems.empty()) {
+    result.bindings = std::move(read);
+    return result;
+  }
+  for (const SceneProblem& p : problems) {
+    result.error += (result.error.empty() ? "" : "\n") + p.message();
+  }
+  return result;
+}
+
+}  // namespace pounce
