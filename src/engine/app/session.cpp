@@ -326,6 +326,7 @@ bool Session::finish() {
 void Session::storeEverythingForExit() {
   engine_->closeStoreForExit();
   eventOutput_.flush();
+  scratchData_.reset();  // the quick exit runs no destructors: the scratch folder goes here
 }
 
 int runApplication(int argc, const char* const* argv, const GameDefinition& game) {

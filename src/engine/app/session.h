@@ -28,8 +28,9 @@ class Session {
   ~Session();
   /// Runs frames until the stop condition; returns the exit code.
   int run();
-  /// After run(): the settings are committed and closed, the event stream flushed, and the
-  /// process may end at once, without taking the world apart node by node.
+  /// After run(): the settings are committed and closed, the event stream flushed, a scratch
+  /// data folder removed, and the process may end at once, without taking the world apart node
+  /// by node.
   void storeEverythingForExit();
 
  private:
