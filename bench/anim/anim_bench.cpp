@@ -42,8 +42,7 @@ struct Herd {
 
   Herd(int count, bool fading) {
     std::string error;
-    const auto controller =
-        parseAnimatorController(nlohmann::json::parse(kController), "bench.json", ".", error);
+    const auto controller = parseAnimatorController(kController, "bench.json", error);
     if (!controller) {
       std::abort();
     }

@@ -26,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     folder.write(name, fuzz::bytesOf(data, size));
   AssetLibrary assets;  // fresh each time: it keeps what it loaded
   assets.setRoot(folder.dir());
-  assets.addLoader<AnimatorController>(loadAnimatorController);  // as the app registers them
-  assets.addLoader<AnimationClip>(loadAnimationClip);
+  registerAnimationAssets(assets);  // as the app registers them
   std::string error;
   const auto controller = assets.load<AnimatorController>("cat.json", error);
   if (!controller) {

@@ -109,9 +109,8 @@ TEST_F(SwerveTest, InputIsTrackedWhileTheMovementIsDisabled) {
 std::shared_ptr<AnimatorController> runController() {
   std::string error;
   auto c = parseAnimatorController(
-      nlohmann::json::parse(
-          R"({"parameters": {"run": "bool"}, "defaultState": "Idle", "states": {"Idle": {}}})"),
-      "run.json", ".", error);
+      R"({"parameters": {"run": "bool"}, "defaultState": "Idle", "states": {"Idle": {}}})",
+      "run.json", error);
   EXPECT_NE(c, nullptr) << error;
   return c;
 }

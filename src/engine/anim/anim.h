@@ -8,8 +8,9 @@
 // - Animation: the legacy player of one clip while it is enabled.
 // - AnimationSystem: advances them all in the frame's animation phase; provide it as a service.
 //
-// The file formats are described in docs/animation.md. The app registers loadAnimatorController
-// and loadAnimationClip with the scene's asset library and the two components with the registry.
+// The file formats are described in docs/animation.md. The app registers the two file loaders
+// with the scene's asset library (registerAnimationAssets) and the two components with the
+// registry.
 #pragma once
 
 #include "engine/anim/animation.h"
@@ -18,8 +19,20 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/core/registry.h"
+#include "engine/scene/asset_library.h"
 
 namespace pounce {
+
+/// Lets `assets` load controller and clip files; the clips a controller names resolve through it.
+inline void registerAnimationAssets(AssetLibrary& assets) {
+  assets.addLoader<AnimatorController>(
+      [&assets](const std::filesystem::path& file, std::string& error) {
+        return loadAnimatorController(assets, file, error);
+      });
+  assets.addLoader<AnimationClip>([&assets](const std::filesystem::path& file, std::string& error) {
+    return loadAnimationClip(assets, file, error);
+  });
+}
 
 /// Adds Animator and Animation to the component types scene files may name.
 inline void registerAnimationComponents(ComponentRegistry& registry) {

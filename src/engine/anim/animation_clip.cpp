@@ -1,7 +1,8 @@
 #include "engine/anim/animation_clip.h"
 
-#include "engine/anim/json_report.h"
+#include "engine/anim/json_members.h"
 #include "engine/math/euler.h"
+#include "engine/scene/document_context.h"
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
@@ -80,6 +81,17 @@ bool readKeyValue(const nlohmann::json& v, TrackProperty property, glm::vec3& ve
   return false;
 }
 
+// "" (the animated node itself) or a relative node path that never climbs with "..".
+bool isPathBelow(std::string_view path) {
+  if (path.starts_with('/')) return false;
+  for (std::size_t start = 0; start <= path.size();) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    if (path.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 void readTrack(const nlohmann::json& data, ClipTrack& track, FieldContext& ctx) {
   JsonObject o(data, ctx, "a track object", {"path", "property", "keys"});
   if (!o.valid()) {
@@ -87,10 +99,7 @@ void readTrack(const nlohmann::json& data, ClipTrack& track, FieldContext& ctx) 
   }
   if (const nlohmann::json* p = o.find("path")) {
     ctx.push("path");
-    const auto safe = p->is_string() && !p->get_ref<const std::string&>().empty()
-                          ? anim_detail::safeRelativePath(p->get<std::string>())
-                          : std::nullopt;
-    if (p->is_string() && (p->get_ref<const std::string&>().empty() || safe)) {
+    if (p->is_string() && isPathBelow(p->get_ref<const std::string&>())) {
       track.path = p->get<std::string>();
     } else {
       ctx.error("a path of a node below the animated one (\"\" for itself, no \"..\")",
@@ -267,12 +276,12 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const nlohmann::json& dat
   return clip;
 }
 
-std::shared_ptr<AnimationClip> loadAnimationClip(const std::filesystem::path& path,
+std::shared_ptr<AnimationClip> loadAnimationClip(AssetLibrary& assets,
+                                                 const std::filesystem::path& file,
                                                  std::string& error) {
-  return anim_detail::loadJsonAsset(
-      path, error, [&](const nlohmann::json& data, FieldContext& report) {
-        return AnimationClip::fromJson(data, path.stem().string(), report);
-      });
+  return loadDocumentAsset(assets, file, error, [&](const nlohmann::json& data, FieldContext& ctx) {
+    return AnimationClip::fromJson(data, file.stem().string(), ctx);
+  });
 }
 
 void FieldTraits<std::shared_ptr<AnimationClip>>::assign(std::shared_ptr<AnimationClip>& out,

@@ -17,6 +17,8 @@
 
 namespace pounce {
 
+class AssetLibrary;
+
 enum class TrackProperty { Position, Rotation, Scale };
 
 /// "position", "rotation" or "scale".
@@ -57,9 +59,10 @@ class AnimationClip {
   std::vector<ClipEvent> events;  ///< sorted by time
 };
 
-/// Loads a clip file (the asset library's loader for AnimationClip); null with `error` naming
-/// the file, the line and the JSON path of each problem.
-[[nodiscard]] std::shared_ptr<AnimationClip> loadAnimationClip(const std::filesystem::path& path,
+/// Loads a clip file that `assets` resolved (its loader for AnimationClip); null, with `error`
+/// listing each problem as `file:line:col: /json/pointer: expected ..., found ...`.
+[[nodiscard]] std::shared_ptr<AnimationClip> loadAnimationClip(AssetLibrary& assets,
+                                                               const std::filesystem::path& file,
                                                                std::string& error);
 
 /// A clip field takes the path of a clip file in the assets folder, or a clip object inline.

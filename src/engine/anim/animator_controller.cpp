@@ -1,11 +1,11 @@
 #include "engine/anim/animator_controller.h"
 
-#include "engine/anim/json_report.h"
+#include "engine/anim/json_members.h"
+#include "engine/scene/document_context.h"
 
 #include <fmt/format.h>
 
 #include <cmath>
-#include <map>
 
 namespace pounce {
 
@@ -44,12 +44,11 @@ int AnimatorController::findParameter(std::string_view parameterName) const noex
 
 namespace {
 
-// Reads one controller; keeps the context and the clip files loaded so far.
+// Reads one controller through the context, which also loads the clip files it names.
 class ControllerReader {
  public:
-  ControllerReader(AnimatorController& out, const std::filesystem::path& clipFolder,
-                   FieldContext& ctx)
-      : c_(out), clipFolder_(clipFolder), ctx_(ctx) {}
+  ControllerReader(AnimatorController& out, std::string clipFolder, FieldContext& ctx)
+      : c_(out), clipFolder_(std::move(clipFolder)), ctx_(ctx) {}
 
   void read(const nlohmann::json& data) {
     JsonObject o(data, ctx_, "a controller object",
@@ -216,29 +215,15 @@ class ControllerReader {
     if (v.is_object()) {
       return AnimationClip::fromJson(v, stateName, ctx_);
     }
-    const auto relative =
-        v.is_string() ? anim_detail::safeRelativePath(v.get<std::string>()) : std::nullopt;
-    if (!relative) {
-      ctx_.error("a clip file path relative to this file (no \"..\"), or a clip object",
+    if (!v.is_string()) {
+      ctx_.error("a clip file path relative to this file's folder, or a clip object",
                  describeJson(v));
       return nullptr;
     }
-    const std::filesystem::path file = (clipFolder_ / *relative).lexically_normal();
-    if (auto hit = clips_.find(file); hit != clips_.end()) {
-      return hit->second;
-    }
-    std::string problem;
-    auto clip = loadAnimationClip(file, problem);
-    if (!clip) {
-      std::string indented;
-      for (char ch : problem) {
-        indented += ch == '\n' ? std::string("\n  ") : std::string(1, ch);
-      }
-      ctx_.error("a clip file that loads",
-                 fmt::format("\"{}\", which does not:\n  {}", v.get<std::string>(), indented));
-    }
-    clips_[file] = clip;
-    return clip;
+    // The asset library keeps it inside the assets folder (links too) and shares one clip a file.
+    const std::string path =
+        (std::filesystem::path(clipFolder_) / v.get<std::string>()).generic_string();
+    return std::static_pointer_cast<AnimationClip>(ctx_.loadAsset(typeid(AnimationClip), path));
   }
 
   void readTransitions(const nlohmann::json& list, std::vector<AnimatorTransition>& out,
@@ -373,45 +358,46 @@ class ControllerReader {
   }
 
   AnimatorController& c_;
-  std::filesystem::path clipFolder_;
+  std::string clipFolder_;
   FieldContext& ctx_;
-  std::map<std::filesystem::path, std::shared_ptr<AnimationClip>> clips_;
 };
 
 }  // namespace
 
-std::shared_ptr<AnimatorController> AnimatorController::fromJson(
-    const nlohmann::json& data, std::string name, const std::filesystem::path& clipFolder,
-    FieldContext& outer) {
+std::shared_ptr<AnimatorController> AnimatorController::fromJson(const nlohmann::json& data,
+                                                                 std::string name,
+                                                                 std::string clipFolder,
+                                                                 FieldContext& outer) {
   anim_detail::CountingContext ctx(outer);
   auto controller = std::make_shared<AnimatorController>();
   controller->name = std::move(name);
-  ControllerReader(*controller, clipFolder, ctx).read(data);
+  ControllerReader(*controller, std::move(clipFolder), ctx).read(data);
   if (ctx.errors() > 0 || controller->states.empty()) {
     return nullptr;
   }
   return controller;
 }
 
-std::shared_ptr<AnimatorController> loadAnimatorController(const std::filesystem::path& path,
+std::shared_ptr<AnimatorController> loadAnimatorController(AssetLibrary& assets,
+                                                           const std::filesystem::path& file,
                                                            std::string& error) {
-  return anim_detail::loadJsonAsset(
-      path, error, [&](const nlohmann::json& data, FieldContext& report) {
-        return AnimatorController::fromJson(data, path.stem().string(), path.parent_path(), report);
-      });
+  const std::filesystem::path assetPath = assets.assetPath(file);
+  return loadDocumentAsset(assets, file, error, [&](const nlohmann::json& data, FieldContext& ctx) {
+    return AnimatorController::fromJson(data, assetPath.stem().string(),
+                                        assetPath.parent_path().generic_string(), ctx);
+  });
 }
 
-std::shared_ptr<AnimatorController> parseAnimatorController(const nlohmann::json& data,
+std::shared_ptr<AnimatorController> parseAnimatorController(std::string_view text,
                                                             std::string_view sourceName,
-                                                            const std::filesystem::path& clipFolder,
                                                             std::string& error) {
-  anim_detail::FileReport report(std::string(sourceName), {});
-  auto controller = AnimatorController::fromJson(
-      data, std::filesystem::path(sourceName).stem().string(), clipFolder, report);
-  if (!controller) {
-    error = report.text();
-  }
-  return controller;
+  std::vector<SceneProblem> problems;
+  const auto doc = JsonDocument::parse(std::string(sourceName), text, problems);
+  return buildFromDocument(doc.get(), nullptr, problems, error,
+                           [&](const nlohmann::json& data, FieldContext& ctx) {
+                             return AnimatorController::fromJson(
+                                 data, std::filesystem::path(sourceName).stem().string(), "", ctx);
+                           });
 }
 
 }  // namespace pounce

@@ -60,11 +60,13 @@ class AnimatorController {
  public:
   static constexpr const char* AssetKind = "an animator controller";
 
-  /// Reads a controller, loading clip files named relative to `clipFolder`; every problem is
-  /// reported through `ctx`. Null when there was any.
-  [[nodiscard]] static std::shared_ptr<AnimatorController> fromJson(
-      const nlohmann::json& data, std::string name, const std::filesystem::path& clipFolder,
-      FieldContext& ctx);
+  /// Reads a controller; clip files are named relative to `clipFolder` (a folder in the assets
+  /// folder) and loaded through `ctx`. Every problem is reported through `ctx`; null when there
+  /// was any.
+  [[nodiscard]] static std::shared_ptr<AnimatorController> fromJson(const nlohmann::json& data,
+                                                                    std::string name,
+                                                                    std::string clipFolder,
+                                                                    FieldContext& ctx);
 
   /// Index of the state or parameter of that name, or -1.
   [[nodiscard]] int findState(std::string_view stateName) const noexcept;
@@ -79,15 +81,15 @@ class AnimatorController {
       anyStateTransitions;  ///< checked first, from whatever state plays
 };
 
-/// Loads a controller file (the asset library's loader for AnimatorController). Clip paths in
-/// it are relative to the file's folder. Null with `error` naming each file, line and JSON path
-/// that is wrong.
+/// Loads a controller file that `assets` resolved (its loader for AnimatorController). Clip paths
+/// in it are relative to the file's folder and resolve through `assets`. Null, with `error`
+/// listing each problem as `file:line:col: /json/pointer: expected ..., found ...`.
 [[nodiscard]] std::shared_ptr<AnimatorController> loadAnimatorController(
-    const std::filesystem::path& path, std::string& error);
+    AssetLibrary& assets, const std::filesystem::path& file, std::string& error);
 
-/// The same from data already in memory; `sourceName` stands for the file in errors.
+/// The same from text in memory, which `sourceName` names in problems; it can name no clip
+/// files (clips are written inline).
 [[nodiscard]] std::shared_ptr<AnimatorController> parseAnimatorController(
-    const nlohmann::json& data, std::string_view sourceName,
-    const std::filesystem::path& clipFolder, std::string& error);
+    std::string_view text, std::string_view sourceName, std::string& error);
 
 }  // namespace pounce

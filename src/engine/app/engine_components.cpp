@@ -20,8 +20,7 @@ void registerEngineComponents(ComponentRegistry& registry, AssetLibrary& assets)
   assets.addLoader<AudioClip>([](const std::filesystem::path& file, std::string& error) {
     return AudioClip::load(file, error);
   });
-  assets.addLoader<AnimatorController>(loadAnimatorController);
-  assets.addLoader<AnimationClip>(loadAnimationClip);
+  registerAnimationAssets(assets);
   assets.addLoader<Material>(loadMaterial);
 }
 

@@ -82,6 +82,10 @@ std::optional<fs::path> AssetLibrary::resolve(std::string_view path, std::string
   return canonical;
 }
 
+std::string AssetLibrary::assetPath(const fs::path& file) const {
+  return file.lexically_relative(canonicalRoot_).generic_string();
+}
+
 std::string AssetLibrary::displayName(std::string_view path) const {
   return (root_ / fs::path(path).lexically_normal()).string();
 }

@@ -48,6 +48,8 @@ class AssetLibrary {
   /// found once is remembered until `clear`.
   [[nodiscard]] std::optional<std::filesystem::path> resolve(std::string_view path,
                                                              std::string& error) const;
+  /// The path in the assets folder of a file `resolve` gave: how a loader names files beside it.
+  [[nodiscard]] std::string assetPath(const std::filesystem::path& file) const;
   /// How reports name the file at `path`: the assets folder as given, joined with the path.
   [[nodiscard]] std::string displayName(std::string_view path) const;
 

@@ -103,7 +103,7 @@ class AnimTest : public ::testing::Test {
   /// A controller from JSON text (clips written inline); fails the test when it does not load.
   static std::shared_ptr<AnimatorController> controllerFrom(const std::string& text) {
     std::string error;
-    auto c = parseAnimatorController(nlohmann::json::parse(text), "test.json", ".", error);
+    auto c = parseAnimatorController(text, "test.json", error);
     EXPECT_NE(c, nullptr) << error;
     return c;
   }

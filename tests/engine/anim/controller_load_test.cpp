@@ -15,25 +15,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// An assets folder in a temp folder, with the animation loaders registered on its library.
 class ControllerFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
           ("pounce-anim-" + std::to_string(::getpid()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir / "clips");
+    root = dir / "assets";
+    fs::create_directories(root / "anim" / "clips");
+    assets.setRoot(root);
+    registerAnimationAssets(assets);
   }
   void TearDown() override {
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
+  /// Writes a file at `name` in the assets folder.
   fs::path write(const std::string& name, const std::string& text) {
-    fs::path p = dir / name;
+    fs::path p = root / name;
     std::ofstream(p) << text;
     return p;
   }
+  /// The controller at `path` in the assets folder, loaded as a scene loads it.
+  std::shared_ptr<AnimatorController> load(const std::string& path, std::string& error) {
+    return assets.load<AnimatorController>(path, error);
+  }
 
   fs::path dir;
+  fs::path root;
+  AssetLibrary assets;
 };
 
 constexpr const char* kSwingClip = R"({
@@ -44,8 +55,8 @@ constexpr const char* kSwingClip = R"({
 })";
 
 TEST_F(ControllerFileTest, AGoodFileLoadsWithSharedClipFiles) {
-  write("clips/swing.json", kSwingClip);
-  const fs::path file = write("door.json", R"({
+  write("anim/clips/swing.json", kSwingClip);
+  write("anim/door.json", R"({
     "speed": 1.5,
     "parameters": {"open": {"type": "bool", "default": true}, "n": {"type": "int", "default": 3}, "f": "float"},
     "defaultState": "Shut",
@@ -56,7 +67,7 @@ TEST_F(ControllerFileTest, AGoodFileLoadsWithSharedClipFiles) {
     }
   })");
   std::string error;
-  auto c = loadAnimatorController(file, error);
+  auto c = load("anim/door.json", error);
   ASSERT_NE(c, nullptr) << error;
   EXPECT_EQ(c->name, "door");
   EXPECT_FLOAT_EQ(c->speed, 1.5f);
@@ -86,84 +97,101 @@ struct BadCase {
 };
 
 TEST_F(ControllerFileTest, MistakesAreReportedWithFileLineAndPath) {
-  write("clips/backwards.json", R"({"tracks": [{"path": "A", "property": "scale", "keys": [
+  write("anim/clips/backwards.json", R"({"tracks": [{"path": "A", "property": "scale", "keys": [
     {"time": 0.5, "value": [1, 1, 1]},
     {"time": 0.25, "value": [2, 2, 2]}]}]})");
+  // A good clip outside the assets folder, reached through a link from inside it.
+  std::ofstream(dir / "outside.json") << kSwingClip;
+  fs::create_symlink(dir / "outside.json", root / "anim" / "clips" / "away.json");
   const std::vector<BadCase> cases = {
-      {"syntax", "{\n\"states\": {\n", {"cat.json:3: not valid JSON"}},
-      {"number beyond a double", R"({"speed": 1e400})", {"cat.json: not valid JSON", "1e400"}},
+      {"clip through a link out of the folder",
+       R"({"defaultState": "A", "states": {"A": {"clip": "clips/away.json"}}})",
+       {"/states/A/clip: expected the path of an animation clip in the assets folder, found "
+        "\"anim/clips/away.json\" (an asset path that leaves the assets folder, through a link)"}},
+      {"syntax",
+       "{\n\"states\": {\n",
+       {"cat.json:3:1: expected a key in double quotes or '}', found the end of the file"}},
+      {"number beyond a double", R"({"speed": 1e400})", {"cat.json:1:11", "1e400"}},
       {"unknown key",
        R"({"defaultState": "A", "states": {"A": {}}, "speeed": 2})",
-       {"cat.json:1: at /speeed: expected one of the keys speed, parameters, defaultState, states, "
-        "anyState, found "
-        "\"speeed\""}},
+       {"cat.json:1:44: /speeed: expected one of the keys speed, parameters, defaultState, states, "
+        "anyState, found \"speeed\""}},
       {"unknown target state",
        "{\n  \"defaultState\": \"A\",\n  \"states\": {\n    \"A\": {\"transitions\": [\n"
        "      {\"to\": \"B\", \"exitTime\": 1}\n    ]}\n  }\n}",
-       {"cat.json:5: at /states/A/transitions/0/to: expected one of the states \"A\", found "
+       {"cat.json:5:8: /states/A/transitions/0/to: expected one of the states \"A\", found "
         "\"B\""}},
       {"unknown parameter",
        R"({"defaultState": "A", "states": {"A": {"transitions": [{"to": "A", "conditions": [{"parameter": "x"}]}]}}})",
-       {"at /states/A/transitions/0/conditions/0/parameter: expected one of the parameters (none), "
-        "found \"x\""}},
+       {"cat.json:1:84: /states/A/transitions/0/conditions/0/parameter: expected one of the "
+        "parameters (none), found \"x\""}},
       {"bool without is",
        R"({"parameters": {"walk": "bool"}, "defaultState": "A",
            "states": {"A": {"transitions": [{"to": "A", "conditions": [{"parameter": "walk"}]}]}}})",
-       {"at /states/A/transitions/0/conditions/0/is: expected true or false (\"walk\" is a bool), "
-        "found nothing"}},
+       {"cat.json:2:72: /states/A/transitions/0/conditions/0/is: expected true or false (\"walk\" "
+        "is a bool), found nothing"}},
       {"int compared with a fraction",
        R"({"parameters": {"n": "int"}, "defaultState": "A",
            "states": {"A": {"transitions": [{"to": "A", "conditions": [{"parameter": "n", "equals": 1.5}]}]}}})",
-       {"at /states/A/transitions/0/conditions/0/equals: expected a whole number, found number "
-        "1.5"}},
+       {"cat.json:2:91: /states/A/transitions/0/conditions/0/equals: expected a whole number, "
+        "found "
+        "number 1.5"}},
       {"transition that would always fire",
        R"({"defaultState": "A", "states": {"A": {"transitions": [{"to": "A"}]}}})",
-       {"at /states/A/transitions/0: expected conditions or an exit time"}},
+       {"cat.json:1:56: /states/A/transitions/0: expected conditions or an exit time"}},
       {"speed parameter of the wrong type",
        R"({"parameters": {"walk": "bool"}, "defaultState": "A", "states": {"A": {"speedParameter": "walk"}}})",
-       {"at /states/A/speedParameter: expected the name of a float parameter, found \"walk\""}},
+       {"cat.json:1:72: /states/A/speedParameter: expected the name of a float parameter, found "
+        "\"walk\""}},
       {"missing clip file",
        R"({"defaultState": "A", "states": {"A": {"clip": "clips/none.json"}}})",
-       {"at /states/A/clip: expected a clip file that loads, found \"clips/none.json\", which does "
-        "not",
-        "clips/none.json: cannot be read"}},
+       {"cat.json:1:40: /states/A/clip: expected the path of an animation clip in the assets "
+        "folder, "
+        "found \"anim/clips/none.json\" (no such file in the assets folder)"}},
       {"bad clip file",
        R"({"defaultState": "A", "states": {"A": {"clip": "clips/backwards.json"}}})",
-       {"cat.json:1: at /states/A/clip",
-        "backwards.json:3: at /tracks/0/keys/1/time: expected a time after 0.5"}},
+       {"cat.json:1:40: /states/A/clip: expected the path of an animation clip in the assets "
+        "folder, "
+        "found \"anim/clips/backwards.json\" (",
+        "backwards.json:3:6: /tracks/0/keys/1/time: expected a time after 0.5"}},
       {"clip outside the folder",
        R"({"defaultState": "A", "states": {"A": {"clip": "../x.json"}}})",
-       {"at /states/A/clip: expected a clip file path relative to this file (no \"..\"), or a clip "
-        "object"}},
+       {"/states/A/clip: expected the path of an animation clip in the assets folder, found "
+        "\"anim/../x.json\" (an asset path that leaves the assets folder)"}},
+      {"clip neither a path nor an object",
+       R"({"defaultState": "A", "states": {"A": {"clip": 3}}})",
+       {"/states/A/clip: expected a clip file path relative to this file's folder, or a clip "
+        "object, found number 3"}},
       {"unknown default state",
        R"({"defaultState": "Z", "states": {"A": {}}})",
-       {"at /defaultState: expected one of the states \"A\", found \"Z\""}},
+       {"cat.json:1:2: /defaultState: expected one of the states \"A\", found \"Z\""}},
       {"no states",
        R"({"defaultState": "A"})",
-       {"at /states: expected an object of states by name, found nothing"}},
+       {"cat.json:1:1: /states: expected an object of states by name, found nothing"}},
       {"inline track above the node",
        R"({"defaultState": "A", "states": {"A": {"clip": {"tracks": [
            {"path": "../Other", "property": "position", "keys": [{"time": 1, "value": [0, 0, 0]}]}]}}}})",
-       {"at /states/A/clip/tracks/0/path: expected a path of a node below the animated one"}},
+       {"cat.json:2:13: /states/A/clip/tracks/0/path: expected a path of a node below the animated "
+        "one"}},
       {"bad rotation key and event without method",
        R"({"defaultState": "A", "states": {"A": {"clip": {"length": 1,
            "tracks": [{"path": "P", "property": "rotation", "keys": [{"time": 0, "value": [0, 0, 0, 0]}]}],
            "events": [{"time": 0.5}]}}}})",
-       {"at /states/A/clip/tracks/0/keys/0/value: expected 3 Euler angles in degrees or a "
-        "quaternion",
-        "at /states/A/clip/events/0/method: expected a text, found nothing"}},
+       {"cat.json:2:82: /states/A/clip/tracks/0/keys/0/value: expected 3 Euler angles in degrees "
+        "or "
+        "a quaternion",
+        "cat.json:3:23: /states/A/clip/events/0/method: expected a text, found nothing"}},
       {"length shorter than the keys",
        R"({"defaultState": "A", "states": {"A": {"clip": {"length": 0.5, "tracks": [
            {"path": "P", "property": "scale", "keys": [{"time": 1, "value": [1, 1, 1]}]}]}}}})",
-       {"at /states/A/clip/length: expected a length that covers every key and event (the last is "
-        "at 1), found "
-        "number 0.5"}},
+       {"cat.json:1:49: /states/A/clip/length: expected a length that covers every key and event "
+        "(the last is at 1), found number 0.5"}},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const fs::path file = write("cat.json", c.controller);
+    const fs::path file = write("anim/cat.json", c.controller);
     std::string error;
-    EXPECT_EQ(loadAnimatorController(file, error), nullptr);
+    EXPECT_EQ(load("anim/cat.json", error), nullptr);
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
     for (const std::string& part : c.reported) {
       EXPECT_NE(error.find(part), std::string::npos) << error;
@@ -173,10 +201,10 @@ TEST_F(ControllerFileTest, MistakesAreReportedWithFileLineAndPath) {
 
 TEST_F(ControllerFileTest, AMissingFileIsNamed) {
   std::string error;
-  EXPECT_EQ(loadAnimatorController(dir / "nope.json", error), nullptr);
-  EXPECT_NE(error.find((dir / "nope.json").string() + ": cannot be read"), std::string::npos)
-      << error;
-  EXPECT_EQ(loadAnimationClip(dir / "nope.json", error), nullptr);
+  EXPECT_EQ(loadAnimatorController(assets, root / "nope.json", error), nullptr);
+  EXPECT_EQ(error,
+            (root / "nope.json").string() + ": expected a readable JSON file, found no such file");
+  EXPECT_EQ(loadAnimationClip(assets, root / "nope.json", error), nullptr);
 }
 
 // The scene loader's side of a clip field: a path goes to its asset library, an object is read
