@@ -3,6 +3,7 @@
 #include "engine/anim/anim.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/nav/nav.h"
 #include "engine/physics/physics_components.h"
 #include "engine/render/render.h"
 #include "engine/tween/tween_animation.h"
@@ -17,6 +18,7 @@ void registerEngineComponents(ComponentRegistry& registry, AssetLibrary& assets)
   registerRenderComponents(registry);
   addUiComponents(registry);
   registry.add<TweenAnimation>();
+  registerNavComponents(registry, assets);
   assets.addLoader<AudioClip>([](const std::filesystem::path& file, std::string& error) {
     return AudioClip::load(file, error);
   });

@@ -29,4 +29,17 @@ class FieldContext {
   virtual std::shared_ptr<const Prefab> loadPrefab(std::string_view path) = 0;
 };
 
+/// What a component's after-build check (Reflector::checkBuilt) is offered: the whole scene is
+/// built, and problems land at the checked field's place.
+class CheckContext {
+ public:
+  virtual ~CheckContext() = default;
+  /// Records a problem at the checked field: what was expected and what was found.
+  virtual void error(std::string_view expected, std::string_view found) = 0;
+  /// A shared asset of the given type at a path inside the assets folder, or nullptr with `why`
+  /// (nothing is recorded: the check words its own problem).
+  virtual std::shared_ptr<void> findAsset(std::type_index type, std::string_view path,
+                                          std::string& why) = 0;
+};
+
 }  // namespace pounce

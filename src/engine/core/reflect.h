@@ -40,11 +40,19 @@ struct MethodInfo {
   std::function<std::string(Component&, const Value&)> call;
 };
 
+/// A component's check of itself once a scene load has built every node and set every field
+/// (for what depends on the whole tree, such as a baked asset made from it).
+struct BuiltCheck {
+  std::string field;  ///< problems are placed at this field, or at the component when unset
+  std::function<void(Component&, CheckContext&)> run;
+};
+
 struct TypeInfo {
   std::string name;
   bool isComponent = false;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  std::optional<BuiltCheck> builtCheck;
 
   [[nodiscard]] const FieldInfo* field(std::string_view n) const noexcept;
   [[nodiscard]] const MethodInfo* method(std::string_view n) const noexcept;
@@ -186,6 +194,15 @@ class Reflector {
   template <class V>
   Reflector& property(std::string_view name, void (T::*setter)(V)) {
     return method(name, setter);
+  }
+
+  /// Runs `check` after a scene load has built the whole tree; it reports at `field`.
+  Reflector& checkBuilt(std::string_view field, void (T::*check)(CheckContext&)) {
+    static_assert(std::is_base_of_v<Component, T>, "only components check themselves");
+    info_.builtCheck = BuiltCheck{std::string(field), [check](Component& c, CheckContext& ctx) {
+                                    (static_cast<T&>(c).*check)(ctx);
+                                  }};
+    return *this;
   }
 
   /// Takes over the fields and methods of a reflected base class.

@@ -20,6 +20,11 @@ Node* BuildContext::resolveNode(std::string_view path) {
   return node;
 }
 
+std::shared_ptr<void> BuildContext::findAsset(std::type_index type, std::string_view path,
+                                              std::string& why) {
+  return assets_->load(type, path, why);
+}
+
 std::shared_ptr<const Prefab> BuildContext::loadPrefab(std::string_view path) {
   std::string why;
   auto prefab = assets_->templates().prefab(path, registry_, scene_.services(), problems_, why);

@@ -1,6 +1,7 @@
 // BuildContext: the FieldContext the scene builder hands to reflected fields. Over what a
 // DocumentContext does (problems where the value was written, assets through the asset
 // library), it resolves node paths from the node holding the field and loads templates.
+// It is also what components' after-build checks report through.
 #pragma once
 
 #include "engine/scene/document_context.h"
@@ -15,7 +16,7 @@ class AssetLibrary;
 class ComponentRegistry;
 class Scene;
 
-class BuildContext final : public DocumentContext {
+class BuildContext final : public DocumentContext, public CheckContext {
  public:
   /// `top` is the list of new top nodes absolute paths start from; it must outlive the context.
   BuildContext(Scene& scene, const ComponentRegistry& registry, AssetLibrary& assets,
@@ -28,6 +29,8 @@ class BuildContext final : public DocumentContext {
 
   Node* resolveNode(std::string_view path) override;
   std::shared_ptr<const Prefab> loadPrefab(std::string_view path) override;
+  std::shared_ptr<void> findAsset(std::type_index type, std::string_view path,
+                                  std::string& why) override;
 
  private:
   Scene& scene_;

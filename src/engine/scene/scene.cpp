@@ -43,13 +43,15 @@ std::shared_ptr<const SceneRead> readSceneFile(const std::filesystem::path& file
 }  // namespace
 
 LoadReport loadScene(const std::filesystem::path& file, Scene& into,
-                     const ComponentRegistry& registry, AssetLibrary& assets) {
+                     const ComponentRegistry& registry, AssetLibrary& assets,
+                     const LoadOptions& options) {
   LoadReport report;
   const std::shared_ptr<const SceneRead> read = readSceneFile(file, registry, assets);
   report.problems = read->problems;
   if (read->readable) {
     SceneBuilder builder(into, registry, assets, report.problems);
     const std::vector<Node*>& added = builder.build(read->descriptions, nullptr);
+    if (options.builtChecks) builder.runBuiltChecks();
     if (report.ok()) {
       builder.activate();
     } else {

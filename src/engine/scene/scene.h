@@ -13,12 +13,19 @@
 
 namespace pounce {
 
+struct LoadOptions {
+  /// Run the components' after-build checks (off only for a tool that rebuilds what they check,
+  /// such as the navigation bake).
+  bool builtChecks = true;
+};
+
 /// Builds the scene file's nodes at the top of `into`. With any problem nothing is added (a
 /// live scene drops the held-back nodes at the frame's end; no component of them ever wakes).
 /// Template and asset paths are read inside `assets.root()`; the registry and the library must
 /// outlive the scene (prefab fields build copies with them).
 LoadReport loadScene(const std::filesystem::path& file, Scene& into,
-                     const ComponentRegistry& registry, AssetLibrary& assets);
+                     const ComponentRegistry& registry, AssetLibrary& assets,
+                     const LoadOptions& options = {});
 
 /// Every problem a load of the file would report, without a scene to load into.
 LoadReport checkScene(const std::filesystem::path& file, const ComponentRegistry& registry,

@@ -19,6 +19,19 @@ const std::vector<Node*>& SceneBuilder::build(std::span<const NodeDescription> d
   return top_;
 }
 
+void SceneBuilder::runBuiltChecks() {
+  for (const Pending& p : checks_) {
+    const BuiltCheck& check = *p.component->typeInfo().builtCheck;
+    WrittenValue place{nullptr, p.description->at, SceneFrame};
+    for (const FieldDescription& f : p.description->fields) {
+      if (f.name == check.field) place = f.value;
+    }
+    ctx_.at(place, &p.component->node(), nullptr);
+    check.run(*p.component, ctx_);
+  }
+  checks_.clear();
+}
+
 void SceneBuilder::activate() {
   for (std::size_t i = 0; i < top_.size(); ++i) top_[i]->setActive(topActive_[i]);
 }
@@ -59,6 +72,7 @@ Node& SceneBuilder::create(const NodeDescription& description, Node* parent, boo
     bool enabled = true;
     if (read(c.enabled, node, enabled)) component.setEnabled(enabled);
     pending_.push_back({&component, &c});
+    if (entry->info->builtCheck) checks_.push_back({&component, &c});
   }
   for (const NodeDescription& child : description.children) create(child, &node, false);
   return node;

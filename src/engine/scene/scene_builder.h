@@ -25,6 +25,8 @@ class SceneBuilder {
 
   /// Builds the nodes under `parent` (the scene's top when nullptr); returns the new top nodes.
   const std::vector<Node*>& build(std::span<const NodeDescription> descriptions, Node* parent);
+  /// Runs the after-build checks of the components built so far (see Reflector::checkBuilt).
+  void runBuiltChecks();
   /// Sets the top nodes' own active flags: their components wake now if the scene is live.
   void activate();
 
@@ -45,6 +47,7 @@ class SceneBuilder {
   std::vector<bool> topActive_;
   std::unordered_map<int, Node*> byId_;
   std::vector<Pending> pending_;
+  std::vector<Pending> checks_;  // components whose type checks itself after the build
   BuildContext ctx_;
 };
 

@@ -1,0 +1,181 @@
+// The bake and its asset: which colliders make furniture, a missing or stale bake reported by
+// the load (so by `pounce check`, and the game will not play it), damaged files refused.
+#include "nav_room.h"
+
+#include "engine/core/node.h"
+#include "support/run_pounce.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace pounce::testing {
+namespace {
+
+using nlohmann::json;
+
+std::vector<std::uint8_t> readBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+json with(json j, const char* key, json value) {
+  j[key] = std::move(value);
+  return j;
+}
+
+TEST(NavBake, OnlyStaticSolidCollidersAreFurniture) {
+  // Each extra node below the level: how many bake triangles it adds (a box has 12).
+  const json box = {{"type", "BoxCollider"}, {"size", {0.5, 0.5, 0.5}}};
+  struct Case {
+    const char* name;
+    json node;
+    std::size_t triangles;
+  };
+  const Case cases[] = {
+      {"static box", {{"name", "X"}, {"components", {box}}}, 12},
+      {"trigger", {{"name", "X"}, {"components", {with(box, "isTrigger", true)}}}, 0},
+      {"switched off", {{"name", "X"}, {"components", {with(box, "enabled", false)}}}, 0},
+      {"hidden node", {{"name", "X"}, {"active", false}, {"components", {box}}}, 0},
+      {"rigid body", {{"name", "X"}, {"components", {box, {{"type", "Rigidbody"}}}}}, 0},
+      {"under a rigid body",
+       {{"name", "X"},
+        {"components", {{{"type", "Rigidbody"}}}},
+        {"children", {{{"name", "Y"}, {"components", {box}}}}}},
+       0},
+      {"on a walker", {{"name", "X"}, {"components", {box, {{"type", "NavMeshAgent"}}}}}, 0},
+  };
+  NavRoom plain;
+  const std::size_t base = [&] {
+    plain.play();
+    auto* s = plain.world().scene().find("/Level")->getComponent<NavMeshSurface>();
+    return NavGeometry::ofSurface(*s).triangles.size() / 3;
+  }();
+  EXPECT_EQ(base, 24u);  // the shared floor and the level's box, each once
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoomLayout layout;
+    layout.extraNodes = json::array({c.node});
+    NavRoom room(layout);
+    room.play();
+    auto* surface = room.world().scene().find("/Level")->getComponent<NavMeshSurface>();
+    EXPECT_EQ(NavGeometry::ofSurface(*surface).triangles.size() / 3, base + c.triangles);
+  }
+}
+
+TEST(NavBake, TheSameSceneBakesTheSameBytes) {
+  NavRoom room;
+  const auto file = room.folder.path() / "nav/room.navmesh";
+  const std::vector<std::uint8_t> first = readBytes(file);
+  std::filesystem::remove(file);
+  room.bake();
+  EXPECT_EQ(readBytes(file), first);
+  EXPECT_GT(first.size(), 100u);
+}
+
+TEST(NavBake, AMissingOrStaleBakeIsALoadProblemNamingTheSurfaceAndTheFile) {
+  struct Case {
+    const char* name;
+    std::function<void(NavRoom&)> change;
+    std::vector<std::string> said;  // pieces of the one problem's message
+  };
+  const Case cases[] = {
+      {"missing",
+       [](NavRoom& r) { std::filesystem::remove(r.folder.path() / "nav/room.navmesh"); },
+       {"room.json:", "/nodes/1/components/0/navMesh", "/Level",
+        "\"nav/room.navmesh\" (no such file in the assets folder)", "build the game again"}},
+      {"box moved",
+       [](NavRoom& r) {
+         RoomLayout moved;
+         moved.boxCenter.x = 0.5f;
+         r.rewrite(moved);
+       },
+       {"room.json:", "/Level", "\"nav/room.navmesh\"", "older than the scene"}},
+      {"radius changed",
+       [](NavRoom& r) {
+         RoomLayout wider;
+         wider.agentRadius = 0.3f;
+         r.rewrite(wider);
+       },
+       {"/Level", "\"nav/room.navmesh\"", "older than the scene"}},
+      {"damaged",
+       [](NavRoom& r) {
+         const auto file = r.folder.path() / "nav/room.navmesh";
+         std::vector<std::uint8_t> bytes = readBytes(file);
+         bytes[bytes.size() / 2] ^= 0x5a;
+         writeBytes(file, bytes);
+       },
+       {"/Level", "\"nav/room.navmesh\"", "damaged navigation mesh"}},
+      {"cut short",
+       [](NavRoom& r) {
+         const auto file = r.folder.path() / "nav/room.navmesh";
+         std::vector<std::uint8_t> bytes = readBytes(file);
+         bytes.resize(20);
+         writeBytes(file, bytes);
+       },
+       {"\"nav/room.navmesh\"", "too short"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavRoom room;
+    ASSERT_TRUE(room.check().ok()) << room.check().text();
+    c.change(room);
+    const LoadReport report = room.check();
+    ASSERT_EQ(report.problems.size(), 1u) << report.text();
+    for (const std::string& piece : c.said)
+      EXPECT_NE(report.text().find(piece), std::string::npos) << piece << "\n" << report.text();
+  }
+}
+
+TEST(NavBake, ARebakeMakesAStaleSceneFreshAgain) {
+  NavRoom room;
+  RoomLayout moved;
+  moved.boxCenter.z = 1.0f;
+  room.rewrite(moved);
+  ASSERT_FALSE(room.check().ok());
+  room.bake();
+  EXPECT_TRUE(room.check().ok()) << room.check().text();
+}
+
+TEST(NavBake, TheGameRefusesToPlayAStaleBake) {
+  NavRoom room;
+  RoomLayout moved;
+  moved.boxCenter.x = -0.7f;
+  room.rewrite(moved);
+  std::ofstream(room.folder.path() / "house.json") << R"({"nodes": []})";  // marks an assets folder
+  TempFolder scratch;
+  for (const char* command : {"check", "play"}) {
+    SCOPED_TRACE(command);
+    std::vector<std::string> args = {command};
+    if (std::string(command) == "play") {
+      args.insert(args.end(), {"--headless", "--frames", "5", "--assets",
+                               room.folder.path().string(), "--scene", room.sceneFile.string()});
+    } else {
+      args.insert(args.end(), {"--assets", room.folder.path().string(), room.sceneFile.string()});
+    }
+    const PounceRun run = runPounce(args, scratch, false);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE((run.out + run.err).find("older than the scene"), std::string::npos)
+        << run.out << run.err;
+  }
+}
+
+TEST(NavMesh, RefusesFilesThatAreNotMeshes) {
+  std::string error;
+  const std::vector<std::uint8_t> text = {'{', '}', '\n'};
+  EXPECT_EQ(NavMesh::read(text, error), nullptr);
+  EXPECT_EQ(error, "too short for a navigation mesh");
+  std::vector<std::uint8_t> other(200, 0x41);
+  EXPECT_EQ(NavMesh::read(other, error), nullptr);
+  EXPECT_EQ(error, "not a navigation mesh file");
+}
+
+}  // namespace
+}  // namespace pounce::testing
