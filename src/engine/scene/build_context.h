@@ -27,6 +27,10 @@ class BuildContext final : public DocumentContext, public CheckContext {
   /// the root of the template copy they may not leave (nullptr: the whole scene).
   void at(const WrittenValue& value, Node* from, const Node* frame);
 
+  /// One problem list for field values and after-build checks alike.
+  void error(std::string_view expected, std::string_view found) override {
+    DocumentContext::error(expected, found);
+  }
   Node* resolveNode(std::string_view path) override;
   std::shared_ptr<const Prefab> loadPrefab(std::string_view path) override;
   std::shared_ptr<void> findAsset(std::type_index type, std::string_view path,
