@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <limits>
+
 #include <algorithm>
 
 namespace pounce::anim_detail {
@@ -57,8 +59,13 @@ void JsonObject::number(std::string_view key, float& out, float min, bool exclus
       return ctx_.error(expected, describeJson(v));
     }
     const double d = v.get<double>();
+    // A value past float range would become infinity in the clip or the state machine.
     if (d < min || (exclusive && d == min)) {
       return ctx_.error(expected, describeJson(v));
+    }
+    // A value past float range would become infinity in the clip or the state machine.
+    if (!(d <= std::numeric_limits<float>::max())) {
+      return ctx_.error(expected + " that fits a float", describeJson(v));
     }
     out = static_cast<float>(d);
   });
