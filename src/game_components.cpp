@@ -27,13 +27,16 @@
 #include "ui/safe_area.h"
 #include "ui/setting_switch.h"
 #include "ui/shop_menu.h"
+#include "ui/sound_captions.h"
 #include "ui/ui_manager.h"
+#include "ui/volume_slider.h"
 
 void registerGameComponents(pounce::ComponentRegistry& registry) {
   registry.add<GameManager>().add<Level>().add<LevelManager1>();
   registry.add<AudioManager>().add<TimeToLive>();
   registry.add<UiManager>().add<SafeArea>().add<CashCollectionControll>().add<CashMove>();
   registry.add<ShopMenu>().add<OfflineReward>().add<SettingSwitch>().add<PauseMenu>();
+  registry.add<SoundCaptions>().add<VolumeSlider>();
   registry.add<CompleteCameraController>().add<CameraObjectOcclusion>();
   registry.add<SwerveInputSystem>()
       .add<SwerveMovement>()

@@ -121,6 +121,7 @@ void AudioManager::PlaySoundAtPosition(const std::string& name, pounce::Node& wo
 void AudioManager::PlayMusic(const std::string& name) {
   pounce::Node& holder = scene().createNode("Music");
   auto& player = holder.addComponent<pounce::AudioSource>();
+  player.setBus(pounce::AudioBus::Music);
   music.reset(&player);
   const Sound* entry = find(name);
   if (!entry) {
@@ -144,4 +145,11 @@ void AudioManager::PlayMusic(const std::string& name) {
 void AudioManager::MusicOnOff() {
   if (!music || !GameManager::Instance) return;
   music->setMute(!GameManager::Instance->music());
+}
+
+void AudioManager::ApplyVolumes() {
+  auto* mixer = services().find<pounce::AudioSystem>();
+  if (!mixer || !GameManager::Instance) return;
+  mixer->device().setBusGain(pounce::AudioBus::Music, GameManager::Instance->musicVolume());
+  mixer->device().setBusGain(pounce::AudioBus::Effects, GameManager::Instance->effectsVolume());
 }

@@ -20,6 +20,7 @@ class AudioManager : public pounce::Component {
   pounce::Ref<pounce::AudioSource> music;  ///< made by the last PlayMusic
 
   void awake() override;
+  void start() override { ApplyVolumes(); }
   /// The lowest slot whose player is not playing; slot 0 when all are busy.
   int IndexAudioSource();
   void Play(const std::string& name);
@@ -27,6 +28,8 @@ class AudioManager : public pounce::Component {
   void PlaySoundAtPosition(const std::string& name, pounce::Node& worldPosition);
   void PlayMusic(const std::string& name);
   void MusicOnOff();
+  /// The stored music and effects volumes, set on the device's two mixes.
+  void ApplyVolumes();
 
   static void reflect(pounce::Reflector<AudioManager>& r) {
     r.field("sounds", &AudioManager::sounds);

@@ -17,3 +17,6 @@ void GlobalAudioPlayer::PlayMusic(const std::string& musicName) {
 void GlobalAudioPlayer::MusicOnOff() {
   if (audioPlayer) audioPlayer->MusicOnOff();
 }
+void GlobalAudioPlayer::ApplyVolumes() {
+  if (audioPlayer) audioPlayer->ApplyVolumes();
+}

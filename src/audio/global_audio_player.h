@@ -21,4 +21,6 @@ class GlobalAudioPlayer {
   static void PlaySoundAtPosition(const std::string& name, pounce::Node& worldposition);
   static void PlayMusic(const std::string& musicName);
   static void MusicOnOff();
+  /// Sets the mix's music and effects volumes from the stored settings.
+  static void ApplyVolumes();
 };

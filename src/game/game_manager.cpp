@@ -10,6 +10,9 @@
 #include "game/stored_settings.h"
 #include "ui/ui_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
 void GameManager::reflect(pounce::Reflector<GameManager>& r) {
   r.field("levelManager", &GameManager::levelManager)
       .field("uiManager", &GameManager::uiManager)
@@ -27,7 +30,10 @@ void GameManager::reflect(pounce::Reflector<GameManager>& r) {
       .property("music", &GameManager::setMusic)
       .property("sound", &GameManager::setSound)
       .property("vibration", &GameManager::setVibration)
-      .property("chestPercentage", &GameManager::setChestPercentage);
+      .property("chestPercentage", &GameManager::setChestPercentage)
+      .property("captions", &GameManager::setCaptions)
+      .property("musicVolume", &GameManager::setMusicVolume)
+      .property("effectsVolume", &GameManager::setEffectsVolume);
 }
 
 namespace {
@@ -36,6 +42,15 @@ pounce::Haptics* haptics(const pounce::Component& c) {
 }
 pounce::AnalyticsSink* analytics(const pounce::Component& c) {
   return c.services().find<pounce::AnalyticsSink>();
+}
+float readVolume(const pounce::Component& c, std::string_view key) {
+  const float v = stored::getFloat(c, key, 1.0f);
+  return std::isnan(v) ? 1.0f : std::clamp(v, 0.0f, 1.0f);
+}
+void writeVolume(const pounce::Component& c, std::string_view key, float volume) {
+  if (std::isnan(volume)) return;
+  stored::setFloat(c, key, std::clamp(volume, 0.0f, 1.0f));
+  GlobalAudioPlayer::ApplyVolumes();
 }
 void emitResult(const pounce::Component& c, const char* result) {
   c.services().events.emit({{"type", "level"}, {"result", result}});
@@ -154,4 +169,22 @@ bool GameManager::vibration() const {
 }
 void GameManager::setVibration(bool on) {
   stored::setSwitch(*this, "vibration", on);
+}
+bool GameManager::captions() const {
+  return stored::getSwitch(*this, "captions", false);
+}
+void GameManager::setCaptions(bool on) {
+  stored::setSwitch(*this, "captions", on);
+}
+float GameManager::musicVolume() const {
+  return readVolume(*this, "musicVolume");
+}
+void GameManager::setMusicVolume(float volume) {
+  writeVolume(*this, "musicVolume", volume);
+}
+float GameManager::effectsVolume() const {
+  return readVolume(*this, "effectsVolume");
+}
+void GameManager::setEffectsVolume(float volume) {
+  writeVolume(*this, "effectsVolume", volume);
 }

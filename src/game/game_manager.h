@@ -52,6 +52,16 @@ class GameManager : public pounce::Component {
   [[nodiscard]] bool vibration() const;
   void setVibration(bool on);
 
+  // The player's own settings, saved beside the game's nine keys.
+  [[nodiscard]] bool captions() const;  ///< "captions", off by default
+  void setCaptions(bool on);
+  /// "musicVolume" and "effectsVolume", 0 to 1 (default 1): a stored value out of range reads as
+  /// the nearest end, one that is not a number as 1. Setting one applies it to the mix at once.
+  [[nodiscard]] float musicVolume() const;
+  void setMusicVolume(float volume);
+  [[nodiscard]] float effectsVolume() const;
+  void setEffectsVolume(float volume);
+
   void awake() override;
   void start() override;
 

@@ -35,8 +35,8 @@ void setString(const pounce::Component& owner, std::string_view key, std::string
   if (auto* s = store(owner)) s->setString(key, value);
 }
 
-bool getSwitch(const pounce::Component& owner, std::string_view key) {
-  return getString(owner, key, "On") == "On";
+bool getSwitch(const pounce::Component& owner, std::string_view key, bool def) {
+  return getString(owner, key, def ? "On" : "Off") == "On";
 }
 void setSwitch(const pounce::Component& owner, std::string_view key, bool on) {
   setString(owner, key, on ? "On" : "Off");

@@ -17,8 +17,9 @@ void setFloat(const pounce::Component& owner, std::string_view key, float value)
                                     std::string_view def);
 void setString(const pounce::Component& owner, std::string_view key, std::string_view value);
 
-/// Switch encoding: "On" (exactly) is on; anything else, "Off" included, is off.
-[[nodiscard]] bool getSwitch(const pounce::Component& owner, std::string_view key);
+/// Switch encoding: "On" (exactly) is on; anything else, "Off" included, is off. An absent key
+/// reads as `def`.
+[[nodiscard]] bool getSwitch(const pounce::Component& owner, std::string_view key, bool def = true);
 void setSwitch(const pounce::Component& owner, std::string_view key, bool on);
 
 }  // namespace stored

@@ -18,5 +18,8 @@ void SettingSwitch::start() {
     case StoredSwitch::Vibration:
       toggle->setIsOnWithoutNotify(game->vibration());
       break;
+    case StoredSwitch::Captions:
+      toggle->setIsOnWithoutNotify(game->captions());
+      break;
   }
 }

@@ -1,17 +1,18 @@
-// SettingSwitch: shows a stored switch (music, sound or vibration) on the toggle beside it when
-// the scene starts, so a switch turned off in an earlier run reads off. The toggle's own calls
-// still do the storing when the player flips it.
+// SettingSwitch: shows a stored switch (music, sound, vibration or captions) on the toggle beside
+// it when the scene starts, so a switch turned off in an earlier run reads off. The toggle's own
+// calls still do the storing when the player flips it.
 #pragma once
 
 #include "engine/core/enum_names.h"
 #include "engine/core/reflect.h"
 
-enum class StoredSwitch { Music, Sound, Vibration };
+enum class StoredSwitch { Music, Sound, Vibration, Captions };
 
-inline constexpr pounce::NameTable<StoredSwitch, 3> kStoredSwitchNames{{
+inline constexpr pounce::NameTable<StoredSwitch, 4> kStoredSwitchNames{{
     {"music", StoredSwitch::Music},
     {"sound", StoredSwitch::Sound},
     {"vibration", StoredSwitch::Vibration},
+    {"captions", StoredSwitch::Captions},
 }};
 
 template <>

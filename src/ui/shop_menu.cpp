@@ -19,6 +19,8 @@ void ShopMenu::reflect(pounce::Reflector<ShopMenu>& r) {
       .field("disableColor", &ShopMenu::disableColor)
       .field("powerEffect", &ShopMenu::powerEffect)
       .field("healthEffect", &ShopMenu::healthEffect)
+      .field("lockPower", &ShopMenu::lockPower)
+      .field("lockOffline", &ShopMenu::lockOffline)
       .method("UpgradePower", &ShopMenu::UpgradePower)
       .method("UpgradeOfflineReward", &ShopMenu::UpgradeOfflineReward)
       .method("powereffectOff", &ShopMenu::powereffectOff)
@@ -56,19 +58,21 @@ void ShopMenu::writeLevel(const pounce::Ref<pounce::Text>& number,
   setText(price, std::to_string(priceFor(level)));
 }
 
-void ShopMenu::testAffordable(const pounce::Ref<pounce::Image>& control, long long price) {
+void ShopMenu::testAffordable(const pounce::Ref<pounce::Image>& control,
+                              const pounce::Ref<pounce::Node>& lock, long long price) {
   GameManager* g = game();
   if (!g || !control || (payable(price) && !(g->totalCash() < static_cast<float>(price)))) return;
   // Never switched back on here: a control stays off until the scene loads again.
   control->color = disableColor;
   if (auto* button = control->node().getComponent<pounce::Button>()) button->interactable = false;
+  if (lock) lock->setActive(true);
 }
 
 void ShopMenu::testBoth() {
   GameManager* g = game();
   if (!g) return;
-  testAffordable(imgPower, priceFor(g->PowerPlayer()));
-  testAffordable(imgOffline, priceFor(g->offlineReward()));
+  testAffordable(imgPower, lockPower, priceFor(g->PowerPlayer()));
+  testAffordable(imgOffline, lockOffline, priceFor(g->offlineReward()));
 }
 
 void ShopMenu::Initilize() {

@@ -21,6 +21,10 @@ class ShopMenu : public pounce::Component {
   glm::vec4 disableColor{0.5f, 0.5f, 0.5f, 1.0f};
   pounce::Ref<pounce::Node> powerEffect;   ///< shown on a power purchase, hidden 1.5 s later
   pounce::Ref<pounce::Node> healthEffect;  ///< shown on an offline-reward purchase, likewise
+  /// Lock marks shown with the tint, so a control that cannot be bought does not say so by
+  /// colour alone; optional.
+  pounce::Ref<pounce::Node> lockPower;
+  pounce::Ref<pounce::Node> lockOffline;
 
   void start() override { Initilize(); }
   void Initilize();
@@ -43,7 +47,8 @@ class ShopMenu : public pounce::Component {
   void buy(int level, void (*store)(int), const pounce::Ref<pounce::Text>& number,
            const pounce::Ref<pounce::Text>& price, const pounce::Ref<pounce::Node>& effect,
            const char* effectOff);
-  void testAffordable(const pounce::Ref<pounce::Image>& control, long long price);
+  void testAffordable(const pounce::Ref<pounce::Image>& control,
+                      const pounce::Ref<pounce::Node>& lock, long long price);
   void testBoth();
   void writeLevel(const pounce::Ref<pounce::Text>& number, const pounce::Ref<pounce::Text>& price,
                   int level);

@@ -1,7 +1,10 @@
+#include "engine/audio/audio_source.h"
 #include "game_scene.h"
 #include "support/game_world.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace pounce::testing {
 namespace {
@@ -15,6 +18,10 @@ struct SettingsTest : ::testing::Test {
   }
   GameManager& game() { return *GameManager::Instance; }
 };
+
+AudioDevice& mixer(GameWorld& world) {
+  return world.services().find<AudioSystem>()->device();
+}
 
 TEST_F(SettingsTest, AnEmptyStoreReadsTheDefaults) {
   EXPECT_EQ(world.scene().findComponent<LevelManager1>()->CurrentLevel(), 0);
@@ -75,6 +82,48 @@ TEST_F(SettingsTest, SwitchingSoundsOffLeavesAPlayingEffectAlone) {
   EXPECT_TRUE(audio.source[0]->isPlaying());
 }
 
+// The player's own settings sit beside the nine, under keys of their own.
+TEST_F(SettingsTest, CaptionsAndVolumesHaveKeysOfTheirOwn) {
+  EXPECT_FALSE(game().captions()) << "captions start off";
+  EXPECT_EQ(game().musicVolume(), 1.0f);
+  EXPECT_EQ(game().effectsVolume(), 1.0f);
+  game().setCaptions(true);
+  game().setMusicVolume(0.5f);
+  game().setEffectsVolume(0.25f);
+  EXPECT_EQ(world.store().getString("captions", ""), "On");
+  EXPECT_EQ(world.store().getFloat("musicVolume", -1), 0.5f);
+  EXPECT_EQ(world.store().getFloat("effectsVolume", -1), 0.25f);
+  EXPECT_TRUE(game().captions());
+  EXPECT_EQ(world.store().getString("Sound", "absent"), "absent") << "the nine keep their own";
+}
+
+// A settings file may have been edited by hand: a volume out of range reads as the nearest end.
+TEST_F(SettingsTest, AStoredVolumeReadsInRange) {
+  for (const auto& [stored, read] :
+       {std::pair{0.3f, 0.3f}, std::pair{7.0f, 1.0f}, std::pair{-2.0f, 0.0f}, std::pair{NAN, 1.0f},
+        std::pair{INFINITY, 1.0f}}) {
+    world.store().setFloat("musicVolume", stored);
+    EXPECT_EQ(game().musicVolume(), read) << stored;
+  }
+}
+
+// Setting a volume reaches the real mix at once, and each slider moves only its own sounds.
+TEST_F(SettingsTest, EachVolumeReachesItsOwnMixAtOnce) {
+  AudioDevice& device = mixer(world);
+  world.frames(1);
+  const float music = device.lastRenderedRms();
+  ASSERT_GT(music, 0.01f) << "the music plays";
+  game().setEffectsVolume(0.0f);
+  EXPECT_EQ(device.busGain(AudioBus::Effects), 0.0f);
+  world.frames(2);
+  EXPECT_NEAR(device.lastRenderedRms(), music, 0.05f * music) << "the music is not an effect";
+  game().setMusicVolume(0.5f);
+  world.frames(2);
+  EXPECT_NEAR(device.lastRenderedRms(), 0.5f * music, 0.05f * music);
+  game().setEffectsVolume(NAN);
+  EXPECT_EQ(world.store().getFloat("effectsVolume", -1), 0.0f) << "NaN stores nothing";
+}
+
 TEST(SettingsPersistence, ValuesSurviveAReloadAndANewRun) {
   TempFolder folder;
   GameSceneRecipe description{{1, 2}, defaultSounds()};
@@ -83,6 +132,7 @@ TEST(SettingsPersistence, ValuesSurviveAReloadAndANewRun) {
     first.load();
     first.frames(1);
     GameManager::Instance->setTotalCash(110.0f);
+    GameManager::Instance->setEffectsVolume(0.3f);
     GameManager::Instance->Next();
     first.frames(2);
     EXPECT_EQ(GameManager::Instance->totalCash(), 110.0f) << "a reload keeps the settings";
@@ -91,6 +141,8 @@ TEST(SettingsPersistence, ValuesSurviveAReloadAndANewRun) {
   second.load();
   EXPECT_EQ(second.store().getFloat("totalCash", 0), 110.0f);
   EXPECT_EQ(second.store().getInt("CurrentLevel", 0), 1);
+  second.frames(1);
+  EXPECT_EQ(mixer(second).busGain(AudioBus::Effects), 0.3f) << "the new run mixes at it";
 }
 
 }  // namespace

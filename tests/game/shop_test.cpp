@@ -33,10 +33,14 @@ struct ShopTest : ::testing::Test {
     shop.imgPower.reset(s.find("/Shop/Power")->getComponent<Image>());
     shop.imgOffline.reset(s.find("/Shop/Offline")->getComponent<Image>());
     for (const char* control : {"Power", "Offline"}) {
-      s.createNode("Glow", s.find(std::string("/Shop/") + control)).setActive(false);
+      for (const char* mark : {"Glow", "Lock"}) {
+        s.createNode(mark, s.find(std::string("/Shop/") + control)).setActive(false);
+      }
     }
     shop.powerEffect.reset(s.find("/Shop/Power/Glow"));
     shop.healthEffect.reset(s.find("/Shop/Offline/Glow"));
+    shop.lockPower.reset(s.find("/Shop/Power/Lock"));
+    shop.lockOffline.reset(s.find("/Shop/Offline/Lock"));
     shop.disableColor = kGrey;
   }};
   ShopMenu& shop() { return *world.scene().findComponent<ShopMenu>(); }
@@ -47,8 +51,14 @@ struct ShopTest : ::testing::Test {
     world.load();
     world.frames(1);
   }
+  // Off: tinted, switched off and locked, so it is not told by colour alone. On: none of these.
   bool off(const Ref<Image>& control) {
-    return control->color == kGrey && !control->node().getComponent<Button>()->interactable;
+    return control->color == kGrey && !control->node().getComponent<Button>()->interactable &&
+           control->node().find("Lock")->activeSelf();
+  }
+  bool on(const Ref<Image>& control) {
+    return control->color != kGrey && control->node().getComponent<Button>()->interactable &&
+           !control->node().find("Lock")->activeSelf();
   }
 };
 
@@ -74,7 +84,7 @@ TEST_F(ShopTest, FreshSettingsShowLevelZeroAndGreyOutWhatCannotBePaid) {
 
 TEST_F(ShopTest, AnExactPurchaseEmptiesTheCashAndGreysBothOut) {
   start(125.0f, 1);
-  EXPECT_FALSE(off(shop().imgPower));
+  EXPECT_TRUE(on(shop().imgPower));
   shop().UpgradePower();
   EXPECT_EQ(world.store().getFloat("totalCash", -1), 0.0f);
   EXPECT_EQ(world.store().getInt("PowerPlayer", -1), 2);
@@ -101,7 +111,7 @@ TEST_F(ShopTest, APurchaseThatLeavesEnoughLeavesTheOtherControlAlone) {
   EXPECT_EQ(shop().txtOfflineNumber->text, "1");
   EXPECT_FLOAT_EQ(world.store().getFloat("totalCash", 0), 200.0f);
   EXPECT_EQ(shop().imgPower->color, before);
-  EXPECT_TRUE(shop().imgPower->node().getComponent<Button>()->interactable);
+  EXPECT_TRUE(on(shop().imgPower));
 }
 
 // Each purchase lights its own control's effect; the call scheduled by name 1.5 s later puts it

@@ -6,11 +6,14 @@
 
 namespace pounce::testing {
 
-HouseWorld::HouseWorld()
-    : world([this](Scene& scene) {
-        const LoadReport report = loadScene(assets.root() / "house.json", scene, registry, assets);
-        ASSERT_TRUE(report.ok()) << report.text();
-      }) {
+HouseWorld::HouseWorld(const std::filesystem::path& dataDir)
+    : world(
+          [this](Scene& scene) {
+            const LoadReport report =
+                loadScene(assets.root() / "house.json", scene, registry, assets);
+            ASSERT_TRUE(report.ok()) << report.text();
+          },
+          dataDir) {
   registerEngineComponents(registry, assets);
   registerGameComponents(registry);
   assets.setRoot(std::filesystem::path(POUNCE_BINARY_DIR) / "assets");

@@ -19,7 +19,8 @@ struct HouseWorld {
   AssetLibrary assets;
   GameWorld world;
 
-  HouseWorld();
+  /// Settings in `dataDir`, or in a fresh temporary folder when it is empty.
+  explicit HouseWorld(const std::filesystem::path& dataDir = {});
 
   /// The component of type T on the node at `path`; fails the test when there is none.
   template <class T>

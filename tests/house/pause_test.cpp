@@ -45,5 +45,22 @@ TEST_F(HouseRun, ThePausePanelReplaysTheLevelOrGoesBackToTheMenu) {
   }
 }
 
+// The volume bars answer the pointer: a tap sets the volume where it lands, a drag follows it.
+// At the headless 1080x1920 the music bar spans x 410 to 850 at y 600, the effects bar the same
+// at y 480.
+TEST_F(HouseRun, ThePausePanelsVolumeBarsFollowThePointer) {
+  const PounceRun run = play(at(0.2, press(kPlay)) + at(0.5, press(kPauseButton)) +
+                             at(0.8, "tap 0.685185 0.25") + at(1.0, "down 0.4 0.3125") +
+                             at(1.1, "move 0.583333 0.3125") + at(1.2, "up") + at(1.4, "quit"));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto effects = storeWrites(run, "effectsVolume");
+  ASSERT_EQ(effects.size(), 1u);
+  EXPECT_NEAR(effects[0].get<double>(), 0.75, 0.01);
+  const auto music = storeWrites(run, "musicVolume");
+  ASSERT_EQ(music.size(), 2u) << "the press, then the drag";
+  EXPECT_NEAR(music[0].get<double>(), 0.05, 0.01);
+  EXPECT_NEAR(music[1].get<double>(), 0.5, 0.01);
+}
+
 }  // namespace
 }  // namespace pounce::testing

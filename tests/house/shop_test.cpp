@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                                0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// What the shop shows: levels, prices, the cash after a purchase and the tints.
+// What the shop shows: levels, prices, the cash after a purchase, the tints and lock marks.
 TEST(HouseShop, LabelsAndTintsShowTheStoredLevelsPricesAndCash) {
   HouseWorld house;
   house.world.store().setFloat("totalCash", 137.5f);
@@ -114,6 +114,8 @@ TEST(HouseShop, LabelsAndTintsShowTheStoredLevelsPricesAndCash) {
   EXPECT_EQ(shop.txtOfflinePrice->text, "100");
   const glm::vec4 buyColour = shop.imgPower->color;
   EXPECT_NE(buyColour, shop.disableColor);
+  ASSERT_TRUE(shop.lockPower && shop.lockOffline);
+  EXPECT_FALSE(shop.lockPower->activeSelf() || shop.lockOffline->activeSelf());
 
   shop.UpgradePower();
   EXPECT_EQ(shop.txtCash->text, "37.5");
@@ -125,6 +127,10 @@ TEST(HouseShop, LabelsAndTintsShowTheStoredLevelsPricesAndCash) {
     EXPECT_EQ(control->color, shop.disableColor) << control->node().path();
     EXPECT_FALSE(control->node().getComponent<Button>()->interactable) << control->node().path();
   }
+  // The lock marks sit on their own controls, so they tell which one without its colour.
+  EXPECT_EQ(shop.lockPower->parent(), &shop.imgPower->node());
+  EXPECT_EQ(shop.lockOffline->parent(), &shop.imgOffline->node());
+  EXPECT_TRUE(shop.lockPower->activeSelf() && shop.lockOffline->activeSelf());
 }
 
 // Each purchase lights the glow on its own control; the call the shop schedules by name puts it

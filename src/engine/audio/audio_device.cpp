@@ -237,6 +237,18 @@ void AudioDevice::resume() {
   }
 }
 
+void AudioDevice::setBusGain(AudioBus bus, float gain) {
+  if (std::isnan(gain)) {
+    return;
+  }
+  busGains_[static_cast<std::size_t>(bus)] = std::clamp(gain, 0.0f, 1.0f);
+  for (const AudioVoice* voice : voices_) {
+    if (voice->bus() == bus) {
+      voice->applyGain();
+    }
+  }
+}
+
 void AudioDevice::setListener(const glm::vec3& position, const glm::vec3& forward,
                               const glm::vec3& up) {
   alListener3f(AL_POSITION, position.x, position.y, position.z);

@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -18,6 +19,10 @@ class AudioClip;
 class AudioVoice;
 
 enum class AudioDeviceMode { Loopback, Output };
+
+/// The mix a voice belongs to; each has a volume of its own on the device (the player's music
+/// and effects sliders).
+enum class AudioBus { Effects, Music };
 
 struct AudioDeviceSettings {
   /// Loopback for headless runs and tests; Output for the desktop (falls back to loopback).
@@ -66,6 +71,13 @@ class AudioDevice {
   void resume();
   [[nodiscard]] bool paused() const noexcept { return paused_; }
 
+  /// Volume of every voice on `bus`, 0 to 1 (clamped; NaN is ignored); default 1. It scales the
+  /// voices' own volumes, at once for those playing, and lasts as long as the device.
+  void setBusGain(AudioBus bus, float gain);
+  [[nodiscard]] float busGain(AudioBus bus) const noexcept {
+    return busGains_[static_cast<std::size_t>(bus)];
+  }
+
   /// Places the listener that positional voices are heard from; forward and up in world axes.
   void setListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up);
 
@@ -86,6 +98,7 @@ class AudioDevice {
   std::int64_t renderedFrames_ = 0;
   std::vector<float> lastRendered_;
   std::vector<float> scratch_;
+  std::array<float, 2> busGains_{1.0f, 1.0f};
   float lastPeak_ = 0;
   float lastRms_ = 0;
   // Holders of OpenAL objects on this device, released before it closes.

@@ -27,6 +27,7 @@ class AudioSource : public Component {
   void setSpatialBlend(float b) { voice_.setSpatialBlend(spatialBlend = b); }
   void setMinDistance(float d) { voice_.setMinDistance(minDistance = d); }
   void setMute(bool m) { voice_.setMute(mute = m); }
+  void setBus(AudioBus b) { voice_.setBus(b); }
   [[nodiscard]] bool isMuted() const noexcept { return voice_.mute(); }
   void setPlayOnAwake(bool on) noexcept { playOnAwake = on; }
 

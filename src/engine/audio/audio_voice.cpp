@@ -109,6 +109,11 @@ void AudioVoice::setMute(bool mute) {
   applyGain();
 }
 
+void AudioVoice::setBus(AudioBus bus) {
+  settings_.bus = bus;
+  applyGain();
+}
+
 void AudioVoice::setPosition(const glm::vec3& position) {
   settings_.position = position;
   applyPlacement();
@@ -181,7 +186,8 @@ bool AudioVoice::makeSource(AudioDevice& device) {
 
 void AudioVoice::applyGain() const {
   if (source_ != 0) {
-    alSourcef(source_, AL_GAIN, settings_.mute ? 0.0f : settings_.volume);
+    const float gain = settings_.volume * device_->busGain(settings_.bus);
+    alSourcef(source_, AL_GAIN, settings_.mute ? 0.0f : gain);
   }
 }
 

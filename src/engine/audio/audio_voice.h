@@ -4,6 +4,8 @@
 // closes keeps its settings and makes a new source on its next play().
 #pragma once
 
+#include "engine/audio/audio_device.h"
+
 #include <glm/vec3.hpp>
 
 #include <memory>
@@ -11,7 +13,6 @@
 namespace pounce {
 
 class AudioClip;
-class AudioDevice;
 
 class AudioVoice {
  public:
@@ -49,6 +50,9 @@ class AudioVoice {
   /// A muted voice keeps playing at gain 0 and gets its volume back when unmuted.
   void setMute(bool mute);
   [[nodiscard]] bool mute() const noexcept { return settings_.mute; }
+  /// The device volume that scales this one (see AudioDevice::setBusGain); default effects.
+  void setBus(AudioBus bus);
+  [[nodiscard]] AudioBus bus() const noexcept { return settings_.bus; }
   /// World position, used when the voice is positional; stereo clips are never positioned.
   void setPosition(const glm::vec3& position);
   [[nodiscard]] const glm::vec3& position() const noexcept { return settings_.position; }
@@ -79,6 +83,7 @@ class AudioVoice {
     float minDistance = 1;
     float maxDistance = 500;
     bool mute = false;
+    AudioBus bus = AudioBus::Effects;
     glm::vec3 position{0.0f};
   };
 

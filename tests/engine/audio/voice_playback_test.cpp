@@ -145,6 +145,43 @@ TEST_F(VoicePlayback, VolumeScalesTheOutput) {
   EXPECT_NEAR(device->lastRenderedRms(), 0.25f * full, 0.02f * full);
 }
 
+// The device's music and effects volumes (the player's sliders): each scales the voices of its
+// own mix, playing or started later, and leaves the other mix alone.
+TEST_F(VoicePlayback, EachBusGainScalesOnlyTheVoicesOnThatBus) {
+  struct Case {
+    const char* what;
+    AudioBus bus;
+    float effects;
+    float music;
+    bool startAfter;  // the voice starts after the gains are set
+    float heard;      // times its level at full gains
+  };
+  for (const Case& c : {Case{"effects at half", AudioBus::Effects, 0.5f, 1.0f, false, 0.5f},
+                        Case{"music down, effect", AudioBus::Effects, 1.0f, 0.0f, false, 1.0f},
+                        Case{"effects down, music", AudioBus::Music, 0.0f, 1.0f, false, 1.0f},
+                        Case{"music at a quarter", AudioBus::Music, 1.0f, 0.25f, false, 0.25f},
+                        Case{"started later", AudioBus::Effects, 0.25f, 1.0f, true, 0.25f},
+                        Case{"above 1 is full", AudioBus::Effects, 7.0f, 1.0f, false, 1.0f}}) {
+    device->setBusGain(AudioBus::Effects, 1.0f);
+    device->setBusGain(AudioBus::Music, 1.0f);
+    AudioVoice voice;
+    voice.setClip(tone(1.0));
+    voice.setLoop(true);
+    voice.setBus(c.bus);
+    voice.play();
+    device->render(kFrame);
+    const float full = device->lastRenderedRms();
+    ASSERT_GT(full, 0.01f) << c.what;
+    if (c.startAfter) voice.stop();
+    device->setBusGain(AudioBus::Effects, c.effects);
+    device->setBusGain(AudioBus::Music, c.music);
+    if (c.startAfter) voice.play();
+    device->render(kFrame);
+    device->render(kFrame);
+    EXPECT_NEAR(device->lastRenderedRms(), c.heard * full, 0.02f * full) << c.what;
+  }
+}
+
 TEST_F(VoicePlayback, DevicePauseFreezesEverySound) {
   AudioVoice voice;
   voice.setClip(tone(1.0));

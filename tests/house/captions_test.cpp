@@ -1,0 +1,117 @@
+// The house's captions: a line near the bottom of the screen that says in words what a sound
+// means as it plays, while the player has them switched on.
+#include "house/house_run.h"
+#include "house/house_world.h"
+
+#include "audio/audio_manager.h"
+#include "audio/global_audio_player.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_system.h"
+#include "game/game_manager.h"
+#include "ui/sound_captions.h"
+
+#include <gmock/gmock.h>
+
+#include <set>
+
+namespace pounce::testing {
+namespace {
+
+constexpr const char* kCaptions = "/UI/Safe/Captions";
+constexpr const char* kCaptionsSwitch = "/UI/Safe/Menu/CaptionsSwitch";
+
+struct Captions {
+  HouseWorld house;
+
+  explicit Captions(const std::filesystem::path& dataDir = {}, bool on = false) : house(dataDir) {
+    if (on) house.world.store().setString("captions", "On");
+    house.world.load();
+    house.world.frames(2);
+  }
+  SoundCaptions& captions() { return house.component<SoundCaptions>(kCaptions); }
+  [[nodiscard]] bool shown() { return captions().panel->activeInHierarchy(); }
+  [[nodiscard]] const std::string& words() { return captions().label->text; }
+  void play(const char* sound) {
+    GameManager::Instance->PlaySound(sound);
+    house.world.frames(1);
+  }
+};
+
+TEST(HouseCaptions, AreOffUntilThePlayerSwitchesThemOn) {
+  Captions run;
+  EXPECT_FALSE(run.house.component<Toggle>(kCaptionsSwitch).isOn);
+  EXPECT_FALSE(run.shown()) << "the music and the cat's trill started unsaid";
+  run.play("meow");
+  EXPECT_FALSE(run.shown());
+  EXPECT_EQ(run.house.world.store().getString("captions", "absent"), "absent");
+}
+
+TEST(HouseCaptions, SaySoundsAsTheyPlayAndGoWhenTheirTimeIsUp) {
+  Captions run({}, true);
+  EXPECT_TRUE(run.shown()) << "the music and the cat's trill at the start";
+  run.play("meow");
+  EXPECT_EQ(run.words(), "Cat meows");
+  run.play("Dog");
+  EXPECT_EQ(run.words(), "Dog barks") << "the latest sound replaces the line";
+  run.house.world.seconds(run.captions().seconds - 0.1);
+  EXPECT_TRUE(run.shown());
+  run.house.world.seconds(0.2);
+  EXPECT_FALSE(run.shown());
+
+  GameManager::Instance->setSound(false);
+  run.play("meow");
+  EXPECT_FALSE(run.shown()) << "with sound off nothing plays, so nothing is said";
+  GameManager::Instance->setSound(true);
+  run.play("meow");
+  ASSERT_TRUE(run.shown());
+  GameManager::Instance->setCaptions(false);
+  run.house.world.frames(1);
+  EXPECT_FALSE(run.shown()) << "switching captions off takes the line away at once";
+}
+
+TEST(HouseCaptions, TheMusicIsSaidOnlyWhenItCanBeHeard) {
+  for (const bool musicOn : {true, false}) {
+    Captions run({}, true);
+    GameManager::Instance->setMusic(musicOn);
+    run.house.world.seconds(run.captions().seconds + 0.1);
+    ASSERT_FALSE(run.shown());
+    GlobalAudioPlayer::PlayMusic("Music");
+    run.house.world.frames(1);
+    EXPECT_EQ(run.shown(), musicOn) << "music " << (musicOn ? "on" : "off");
+    if (musicOn) EXPECT_THAT(run.words(), ::testing::HasSubstr("music"));
+  }
+}
+
+TEST(HouseCaptions, TheMenuSwitchIsStoredAndSurvivesARestart) {
+  TempFolder data;
+  {
+    Captions first(data.path());
+    GameWorld& world = first.house.world;
+    ASSERT_EQ(world.services().find<UiSystem>()->press(world.scene(), kCaptionsSwitch), "");
+    world.frames(1);
+    EXPECT_EQ(world.store().getString("captions", ""), "On");
+  }
+  Captions second(data.path());
+  EXPECT_TRUE(second.house.component<Toggle>(kCaptionsSwitch).isOn);
+  second.play("meow");
+  EXPECT_TRUE(second.shown());
+  EXPECT_EQ(second.words(), "Cat meows");
+}
+
+// Every sound of the catalogue has its words, and every line names a sound that exists.
+TEST(HouseCaptions, CoverTheWholeCatalogue) {
+  Captions run;
+  std::set<std::string> catalogue;
+  for (const Sound& s : run.house.world.scene().findComponent<AudioManager>()->sounds) {
+    catalogue.insert(s.name);
+  }
+  std::set<std::string> said;
+  for (const CaptionLine& line : run.captions().lines) {
+    EXPECT_FALSE(line.text.empty()) << line.sound;
+    EXPECT_TRUE(said.insert(line.sound).second) << line.sound << " twice";
+  }
+  EXPECT_EQ(said, catalogue);
+}
+
+}  // namespace
+}  // namespace pounce::testing
