@@ -1,7 +1,6 @@
 #include "ui/volume_slider.h"
 
 #include "engine/core/node.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "game/game_manager.h"
 
@@ -10,6 +9,7 @@
 void VolumeSlider::reflect(pounce::Reflector<VolumeSlider>& r) {
   r.inherit<pounce::Selectable>()
       .field("channel", &VolumeSlider::channel)
+      .field("handle", &VolumeSlider::handle)
       .method("SetVolume", &VolumeSlider::SetVolume);
 }
 
@@ -22,7 +22,9 @@ float VolumeSlider::stored() const {
 void VolumeSlider::showStored() {
   auto* bar = getComponent<pounce::Slider>();
   if (!GameManager::Instance || !bar) return;
-  bar->setValue(bar->minValue + stored() * (bar->maxValue - bar->minValue));
+  const float volume = stored();
+  bar->setValue(bar->minValue + volume * (bar->maxValue - bar->minValue));
+  if (handle) handle->anchorMin.x = handle->anchorMax.x = volume;
 }
 
 void VolumeSlider::SetVolume(float volume) {

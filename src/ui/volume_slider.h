@@ -1,10 +1,11 @@
 // VolumeSlider: lets the player drag the Slider on its node to set the stored music or effects
 // volume. A press or a drag sets the volume from where the pointer is across the bar (the left
-// edge silent, the right edge full), applied to the mix at once; the bar shows the stored
-// volume whenever it is shown.
+// edge silent, the right edge full), applied to the mix at once; the bar and its knob show the
+// stored volume whenever they are shown.
 #pragma once
 
 #include "engine/core/enum_names.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 
 enum class VolumeChannel { Music, Effects };
@@ -22,6 +23,8 @@ class VolumeSlider : public pounce::Selectable {
   POUNCE_COMPONENT(VolumeSlider)
  public:
   VolumeChannel channel = VolumeChannel::Music;
+  /// A knob that sits across the bar at the volume (its anchors' x follow it); optional.
+  pounce::Ref<pounce::RectTransform> handle;
 
   void start() override { showStored(); }
   void onEnable() override { showStored(); }

@@ -46,12 +46,12 @@ TEST_F(HouseRun, ThePausePanelReplaysTheLevelOrGoesBackToTheMenu) {
 }
 
 // The volume bars answer the pointer: a tap sets the volume where it lands, a drag follows it.
-// At the headless 1080x1920 the music bar spans x 410 to 850 at y 600, the effects bar the same
-// at y 480.
+// At the headless 1080x1920 the music bar spans x 410 to 850 at y 570, the effects bar the same
+// at y 450.
 TEST_F(HouseRun, ThePausePanelsVolumeBarsFollowThePointer) {
   const PounceRun run = play(at(0.2, press(kPlay)) + at(0.5, press(kPauseButton)) +
-                             at(0.8, "tap 0.685185 0.25") + at(1.0, "down 0.4 0.3125") +
-                             at(1.1, "move 0.583333 0.3125") + at(1.2, "up") + at(1.4, "quit"));
+                             at(0.8, "tap 0.685185 0.234375") + at(1.0, "down 0.4 0.296875") +
+                             at(1.1, "move 0.583333 0.296875") + at(1.2, "up") + at(1.4, "quit"));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto effects = storeWrites(run, "effectsVolume");
   ASSERT_EQ(effects.size(), 1u);
