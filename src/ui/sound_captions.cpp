@@ -2,6 +2,7 @@
 
 #include "engine/core/node.h"
 #include "engine/core/services.h"
+#include "engine/ui/rect_transform.h"
 #include "game/game_manager.h"
 
 #include <algorithm>
@@ -11,11 +12,16 @@ void SoundCaptions::reflect(pounce::Reflector<SoundCaptions>& r) {
       .field("label", &SoundCaptions::label)
       .field("lines", &SoundCaptions::lines)
       .field("seconds", &SoundCaptions::seconds)
-      .range(0.1, 60);
+      .range(0.1, 60)
+      .field("maxLines", &SoundCaptions::maxLines)
+      .range(1, 5)
+      .field("lineHeight", &SoundCaptions::lineHeight)
+      .range(0, 500);
 }
 
 void SoundCaptions::awake() {
-  hide();
+  if (const auto* box = getComponent<pounce::RectTransform>()) boxHeight_ = box->sizeDelta.y;
+  show();
   observer_ = services().events.addObserver([this](const nlohmann::ordered_json& e) {
     if (e.value("type", "") != "sound") return;
     const std::string action = e.value("action", "");
@@ -35,19 +41,33 @@ void SoundCaptions::heard(const std::string& sound, bool isMusic) {
   const auto line = std::find_if(lines.begin(), lines.end(),
                                  [&](const CaptionLine& l) { return l.sound == sound; });
   if (line == lines.end()) return;
-  if (label) label->setText(line->text);
-  if (panel) panel->setActive(true);
-  left_ = seconds;
+  // A sound heard again moves its line to the end with its time renewed.
+  std::erase_if(shown_, [&](const Shown& s) { return s.line == &*line; });
+  shown_.push_back({&*line, seconds});
+  while (static_cast<int>(shown_.size()) > maxLines) shown_.erase(shown_.begin());
+  show();
 }
 
-void SoundCaptions::hide() {
-  if (panel) panel->setActive(false);
-  left_ = 0.0;
+void SoundCaptions::show() {
+  std::string words;
+  for (const Shown& s : shown_) words += (words.empty() ? "" : "\n") + s.line->text;
+  if (label) label->setText(words);
+  if (panel) panel->setActive(!shown_.empty());
+  if (auto* box = getComponent<pounce::RectTransform>(); box && !shown_.empty()) {
+    box->sizeDelta.y = boxHeight_ + lineHeight * static_cast<float>(shown_.size() - 1);
+  }
 }
 
 void SoundCaptions::update() {
-  if (left_ <= 0.0) return;
-  left_ -= services().time.deltaTime;
+  if (shown_.empty()) return;
+  const std::size_t before = shown_.size();
   const GameManager* game = GameManager::Instance.get();
-  if (left_ <= 0.0 || !game || !game->captions()) hide();
+  if (!game || !game->captions()) {
+    shown_.clear();
+  } else {
+    const double dt = services().time.deltaTime;
+    for (Shown& s : shown_) s.left -= dt;
+    std::erase_if(shown_, [](const Shown& s) { return s.left <= 0.0; });
+  }
+  if (shown_.size() != before) show();
 }

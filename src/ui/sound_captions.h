@@ -1,7 +1,8 @@
-// SoundCaptions: while the player has captions on, a line near the bottom of the screen says in
-// words what a sound means as it plays ("Dog barks"). It listens to the sounds the catalogue
-// plays; the words for each catalogue name are set in the scene, and a name without words
-// shows nothing. The line stays `seconds` of game time, or until the next sound replaces it.
+// SoundCaptions: while the player has captions on, a box near the bottom of the screen says in
+// words what each sound means as it plays ("Dog barks"). It listens to the sounds the catalogue
+// plays; the words for each catalogue name are set in the scene, and a name without words shows
+// nothing. Each line stays `seconds` of game time; up to `maxLines` show at once, the newest
+// last, and the box (this node's rectangle) grows by `lineHeight` a line.
 #pragma once
 
 #include "engine/core/reflect.h"
@@ -25,9 +26,11 @@ class SoundCaptions : public pounce::Component {
   POUNCE_COMPONENT(SoundCaptions)
  public:
   pounce::Ref<pounce::Node> panel;  ///< shown while a line is up
-  pounce::Ref<pounce::Text> label;  ///< the line's words
+  pounce::Ref<pounce::Text> label;  ///< the lines' words
   std::vector<CaptionLine> lines;
-  float seconds = 2.5f;  ///< game seconds a line stays up
+  float seconds = 2.5f;      ///< game seconds a line stays up
+  int maxLines = 2;          ///< lines shown at once; an older one gives way
+  float lineHeight = 58.0f;  ///< reference units the box grows by for each line after the first
 
   void awake() override;
   void update() override;
@@ -36,9 +39,14 @@ class SoundCaptions : public pounce::Component {
   static void reflect(pounce::Reflector<SoundCaptions>& r);
 
  private:
+  struct Shown {
+    const CaptionLine* line;
+    double left;  ///< game seconds until it goes
+  };
   void heard(const std::string& sound, bool isMusic);
-  void hide();
+  void show();
 
   int observer_ = -1;
-  double left_ = 0.0;  ///< game seconds until the line goes
+  float boxHeight_ = 0.0f;  ///< this node's height for one line, as the scene set it
+  std::vector<Shown> shown_;
 };

@@ -5,6 +5,7 @@
 
 #include "audio/audio_manager.h"
 #include "audio/global_audio_player.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_system.h"
 #include "game/game_manager.h"
@@ -48,14 +49,24 @@ TEST(HouseCaptions, AreOffUntilThePlayerSwitchesThemOn) {
 
 TEST(HouseCaptions, SaySoundsAsTheyPlayAndGoWhenTheirTimeIsUp) {
   Captions run({}, true);
-  EXPECT_TRUE(run.shown()) << "the music and the cat's trill at the start";
+  EXPECT_EQ(run.words(), "♪ Cheerful music plays\nCat trills") << "both sounds of the start";
+  const double stay = run.captions().seconds;
+  run.house.world.seconds(stay + 0.1);
+  EXPECT_FALSE(run.shown());
+
   run.play("meow");
   EXPECT_EQ(run.words(), "Cat meows");
+  run.house.world.seconds(1.0);
   run.play("Dog");
-  EXPECT_EQ(run.words(), "Dog barks") << "the latest sound replaces the line";
-  run.house.world.seconds(run.captions().seconds - 0.1);
-  EXPECT_TRUE(run.shown());
-  run.house.world.seconds(0.2);
+  EXPECT_EQ(run.words(), "Cat meows\nDog barks") << "the newest last";
+  run.play("Grunt");
+  EXPECT_EQ(run.words(), "Dog barks\nPerson grunts") << "two at most: the oldest gives way";
+  run.house.world.seconds(1.0);
+  run.play("Dog");
+  EXPECT_EQ(run.words(), "Person grunts\nDog barks") << "heard again, it moves to the end";
+  run.house.world.seconds(stay - 0.5);
+  EXPECT_EQ(run.words(), "Dog barks") << "each line goes when its own time is up";
+  run.house.world.seconds(0.6);
   EXPECT_FALSE(run.shown());
 
   GameManager::Instance->setSound(false);
@@ -66,7 +77,17 @@ TEST(HouseCaptions, SaySoundsAsTheyPlayAndGoWhenTheirTimeIsUp) {
   ASSERT_TRUE(run.shown());
   GameManager::Instance->setCaptions(false);
   run.house.world.frames(1);
-  EXPECT_FALSE(run.shown()) << "switching captions off takes the line away at once";
+  EXPECT_FALSE(run.shown()) << "switching captions off takes the lines away at once";
+}
+
+// The box grows by a line's height for the second line and shrinks back.
+TEST(HouseCaptions, TheBoxFitsItsLines) {
+  Captions run({}, true);
+  auto& box = run.house.component<RectTransform>(kCaptions);
+  const float two = box.sizeDelta.y;
+  run.house.world.seconds(run.captions().seconds + 0.1);
+  run.play("meow");
+  EXPECT_EQ(box.sizeDelta.y, two - run.captions().lineHeight);
 }
 
 TEST(HouseCaptions, TheMusicIsSaidOnlyWhenItCanBeHeard) {
@@ -95,7 +116,7 @@ TEST(HouseCaptions, TheMenuSwitchIsStoredAndSurvivesARestart) {
   EXPECT_TRUE(second.house.component<Toggle>(kCaptionsSwitch).isOn);
   second.play("meow");
   EXPECT_TRUE(second.shown());
-  EXPECT_EQ(second.words(), "Cat meows");
+  EXPECT_THAT(second.words(), ::testing::EndsWith("Cat meows"));
 }
 
 // Every sound of the catalogue has its words, and every line names a sound that exists.
