@@ -1,7 +1,8 @@
 // The whole game's cost of one frame with the cat under control, headless, in the bundled
-// house: a joystick level with the cat walking in circles (the mouse level), the feeding level
-// with a tap every second, and the dog chase while the dog runs after the swerving cat. Every
-// system runs (physics, animators, tweens, audio mixing, interface).
+// house: a joystick level with the cat walking in circles (the mouse level, its mouse running
+// its loop), the feeding level with a tap every second, and the dog chase while the dog runs
+// after the swerving cat. Every system runs (physics, navigation, animators, tweens, audio
+// mixing, interface).
 #include "engine/app/engine_components.h"
 #include "engine/app/engine_services.h"
 #include "engine/app/frame_loop.h"
@@ -69,10 +70,16 @@ struct Level {
 };
 
 void BM_CatWalkingFrame(benchmark::State& state) {
-  Level level(1);
+  // The mouse runs its loop on the navigation mesh meanwhile; a catch starts the level again.
+  auto level = std::make_unique<Level>(1);
   for (auto _ : state) {
-    const float a = static_cast<float>(level.time * 0.7);
-    level.frame([a](pounce::Input& input) { input.setStick({std::sin(a), std::cos(a)}); });
+    if (GameManager::Instance->gameEnd) {
+      state.PauseTiming();
+      level = std::make_unique<Level>(1);
+      state.ResumeTiming();
+    }
+    const float a = static_cast<float>(level->time * 0.7);
+    level->frame([a](pounce::Input& input) { input.setStick({std::sin(a), std::cos(a)}); });
   }
 }
 BENCHMARK(BM_CatWalkingFrame)->Unit(benchmark::kMicrosecond);

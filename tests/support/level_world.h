@@ -37,14 +37,24 @@ inline std::shared_ptr<AnimatorController> triggerMachine(
     std::initializer_list<const char*> triggers, float triggerSeconds = 0.5f) {
   auto c = std::make_shared<AnimatorController>();
   c->name = "test";
-  for (const char* s : states) c->states.push_back({.name = s});
+  for (const char* s : states) {
+    AnimatorState state;
+    state.name = s;
+    c->states.push_back(state);
+  }
   for (const char* b : bools) c->parameters.push_back({b, ParameterType::Bool, 0.0});
   for (const char* t : triggers) {
     c->parameters.push_back({t, ParameterType::Trigger, 0.0});
-    AnimatorState state{.name = t, .speed = 1.0f / triggerSeconds};
-    state.transitions.push_back({.to = 0, .exitTime = 1.0f});
+    AnimatorState state;
+    state.name = t;
+    state.speed = 1.0f / triggerSeconds;
+    AnimatorTransition back;  // to the first state once the trigger's state has played
+    back.to = 0;
+    back.exitTime = 1.0f;
+    state.transitions.push_back(back);
     c->states.push_back(state);
-    AnimatorTransition go{.to = static_cast<int>(c->states.size()) - 1};
+    AnimatorTransition go;
+    go.to = static_cast<int>(c->states.size()) - 1;
     go.conditions.push_back({static_cast<int>(c->parameters.size()) - 1});
     c->anyStateTransitions.push_back(go);
   }
