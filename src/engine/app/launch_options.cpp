@@ -19,7 +19,8 @@ folder that is removed at exit, so they never touch the player's own save.
 
 Exit codes:
   0  all went well
-  1  a scripted action could not be carried out, or a screenshot could not be written
+  1  a scripted action failed, or a screenshot, the events file or the settings could not
+     be written
   2  bad input: the command line, a scene file or an input script (one report names the place)
   3  no display for the window (use --offscreen or --headless)
 
