@@ -34,8 +34,16 @@ GpuMesh::~GpuMesh() {
 }
 
 void GpuMesh::draw() const {
-  glBindVertexArray(vao_);
+  bind();
   glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+}
+
+void GpuMesh::bind() const {
+  glBindVertexArray(vao_);
+}
+
+void GpuMesh::drawInstances(int count) const {
+  glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
 }
 
 }  // namespace pounce

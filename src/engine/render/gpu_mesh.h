@@ -14,6 +14,10 @@ class GpuMesh {
   ~GpuMesh();
 
   void draw() const;
+  /// Binds the mesh's vertex array, for instance attributes to be pointed at and drawn with
+  /// drawInstances().
+  void bind() const;
+  void drawInstances(int count) const;
   [[nodiscard]] int triangles() const noexcept { return indexCount_ / 3; }
 
  private:

@@ -3,6 +3,7 @@
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "engine/render/frustum.h"
 #include "engine/render/gl_context.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 namespace pounce {
 namespace {
@@ -31,7 +33,7 @@ constexpr int kParticleFloats = 10;
 
 std::unique_ptr<ShaderProgram> buildShader(const ShaderSource& s, GlslTarget target,
                                            std::string& error) {
-  return ShaderProgram::build(s.name, s.vertex, s.fragment, target, error);
+  return ShaderProgram::build(s.name, s.vertex, std::string(s.defines) + s.fragment, target, error);
 }
 
 }  // namespace
@@ -40,13 +42,15 @@ std::unique_ptr<Renderer> Renderer::create(Screen& screen, std::string& error, G
   gl::setContextLive(true);
   std::unique_ptr<Renderer> r(new Renderer(screen));
   r->lit_ = buildShader(litShader(), target, error);
-  if (r->lit_) r->shadow_ = buildShader(shadowShader(), target, error);
+  if (r->lit_) r->litGlossy_ = buildShader(litGlossyShader(), target, error);
+  if (r->litGlossy_) r->shadow_ = buildShader(shadowShader(), target, error);
   if (r->shadow_) r->particle_ = buildShader(particleShader(), target, error);
   std::unique_ptr<ShaderProgram> painter;
   if (r->particle_) painter = buildShader(painterShader(), target, error);
   if (!painter) return nullptr;
   r->painter_ = std::make_unique<GlPainter>(std::move(painter));
 
+  glGenBuffers(1, &r->instanceVbo_);
   glGenVertexArrays(1, &r->particleVao_);
   glGenBuffers(1, &r->particleVbo_);
   glBindVertexArray(r->particleVao_);
@@ -67,31 +71,32 @@ std::unique_ptr<Renderer> Renderer::create(Screen& screen, std::string& error, G
 Renderer::~Renderer() {
   if (gl::contextLive() && particleVao_) {
     glDeleteBuffers(1, &particleVbo_);
+    glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &particleVao_);
   }
   meshes_.clear();
   painter_.reset();
   lit_.reset();
+  litGlossy_.reset();
   shadow_.reset();
   particle_.reset();
   gl::setContextLive(false);
 }
 
-const GpuMesh& Renderer::meshFor(const MeshShape& unit, int segments) {
+std::size_t Renderer::meshIndex(const MeshShape& unit, int segments) {
   if (!isRound(unit.kind)) segments = 0;
-  for (const CachedMesh& m : meshes_) {
-    if (m.unit == unit && m.segments == segments) return *m.mesh;
+  for (std::size_t i = 0; i < meshes_.size(); ++i) {
+    if (meshes_[i].unit == unit && meshes_[i].segments == segments) return i;
   }
   meshes_.push_back(
       CachedMesh{unit, segments, std::make_unique<GpuMesh>(generateMesh(unit, segments))});
-  return *meshes_.back().mesh;
+  return meshes_.size() - 1;
 }
 
-int Renderer::segmentsFor(const MeshRenderer& renderer, float depth, float pixelsPerMetre,
-                          bool orthographic) {
+int Renderer::segmentsFor(const MeshRenderer& renderer, const Bounds& world, float depth,
+                          float pixelsPerMetre, bool orthographic) {
   if (!isRound(renderer.mesh)) return 0;
-  const Bounds b = renderer.worldBounds();
-  const float across = glm::length(b.max - b.min) * pixelsPerMetre;
+  const float across = glm::length(world.max - world.min) * pixelsPerMetre;
   const float pixels = orthographic ? across : across / std::max(depth, 1e-3f);
   return pixels >= kFineFromPixels ? kFineSegments : kCoarseSegments;
 }
@@ -127,6 +132,8 @@ void Renderer::render(Scene& scene) {
 
     const Light* light = nullptr;
     std::vector<Item> opaque, blended;
+    std::vector<Surface> surfaces;
+    const Frustum frustum(viewProj);
     std::vector<const ParticleEffect*> effects;
     for (Component* c : scene.components()) {
       if (!c->alive() || !c->isActiveAndEnabled()) continue;
@@ -134,10 +141,24 @@ void Renderer::render(Scene& scene) {
         const MeshRecipe recipe = meshRecipe(mr->shape());
         const glm::mat4 model =
             glm::scale(glm::translate(mr->node().worldMatrix(), mr->center), recipe.scale);
+        const Bounds world = mr->worldBounds();
+        const bool isBlended = mr->drawnMaterial().blended();
+        // Opaque bounds stay as shadow surfaces even when out of view: a disc may show.
+        if (!isBlended) surfaces.push_back({mr, world});
+        if (!frustum.mayShow(world)) {
+          stats_.culled += 1;
+          continue;
+        }
         const float depth = glm::dot(glm::vec3(model[3]) - eye, forward);
-        const int segments = segmentsFor(*mr, depth, pixelsPerMetre, camera->orthographic);
-        Item item{mr, &meshFor(recipe.unit, segments), model, depth};
-        (mr->drawnMaterial().blended() ? blended : opaque).push_back(item);
+        const int segments = segmentsFor(*mr, world, depth, pixelsPerMetre, camera->orthographic);
+        const Material& m = mr->drawnMaterial();
+        Item item{mr,
+                  meshIndex(recipe.unit, segments),
+                  m.glossiness > 0.0f && !m.unlit,
+                  glm::determinant(glm::mat3(model)) < 0.0f,
+                  model,
+                  depth};
+        (isBlended ? blended : opaque).push_back(item);
       } else if (auto* pe = dynamic_cast<ParticleEffect*>(c)) {
         if (!pe->particles().empty()) effects.push_back(pe);
       } else if (auto* l = dynamic_cast<Light*>(c); l && !light) {
@@ -151,19 +172,23 @@ void Renderer::render(Scene& scene) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    // Near to far, so hidden surfaces fail the depth test early.
-    std::sort(opaque.begin(), opaque.end(),
-              [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    // One draw per mesh and shader, near to far inside it so hidden surfaces fail the depth
+    // test early: a software rasteriser pays far more for each draw than for the fragments.
+    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+      if (a.batchKey() != b.batchKey()) return a.batchKey() < b.batchKey();
+      return a.depth < b.depth;
+    });
     drawItems(opaque, viewProj, lighting, eye);
     stats_.opaque = int(opaque.size());
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawShadows(scene, opaque, viewProj);
+    drawShadows(scene, surfaces, viewProj);
 
-    std::sort(blended.begin(), blended.end(),
-              [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    // Far to near; only neighbours in that order share a draw.
+    std::stable_sort(blended.begin(), blended.end(),
+                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
     drawItems(blended, viewProj, lighting, eye);
     stats_.transparent = int(blended.size());
 
@@ -182,35 +207,70 @@ void Renderer::render(Scene& scene) {
 void Renderer::drawItems(const std::vector<Item>& items, const glm::mat4& viewProj,
                          const LightSetup& light, const glm::vec3& eye) {
   if (items.empty()) return;
-  lit_->use();
-  lit_->set("uViewProj", viewProj);
-  lit_->set("uLightDir", glm::normalize(light.direction));
-  lit_->set("uLightColor", light.color);
-  lit_->set("uAmbient", light.ambient);
-  lit_->set("uCameraPos", eye);
+  for (ShaderProgram* program : {lit_.get(), litGlossy_.get()}) {
+    program->use();
+    program->set("uViewProj", viewProj);
+    program->set("uLightDir", glm::normalize(light.direction));
+    program->set("uLightColor", light.color);
+    program->set("uAmbient", light.ambient);
+    program->set("uCameraPos", eye);
+  }
+  instances_.clear();
+  instances_.reserve(items.size());
   for (const Item& item : items) {
     const Material& m = item.renderer->drawnMaterial();
-    lit_->set("uModel", item.model);
-    lit_->set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item.model)));
-    lit_->set("uColor", m.color());
-    lit_->set("uEmission", m.hasColor("EmissionColor") ? glm::vec3(m.getColor("EmissionColor"))
-                                                       : glm::vec3(0.0f));
-    lit_->set("uGloss", m.glossiness);
-    lit_->set("uUnlit", m.unlit ? 1.0f : 0.0f);
+    instances_.push_back(Instance{
+        item.model, glm::inverseTranspose(glm::mat3(item.model)), m.color(),
+        m.hasColor("EmissionColor") ? glm::vec3(m.getColor("EmissionColor")) : glm::vec3(0.0f),
+        glm::vec2(m.glossiness, m.unlit ? 1.0f : 0.0f)});
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(),
+               GL_STREAM_DRAW);
+
+  ShaderProgram* current = litGlossy_.get();
+  for (std::size_t first = 0; first < items.size();) {
+    std::size_t end = first + 1;
+    while (end < items.size() && items[end].batchKey() == items[first].batchKey()) ++end;
+    const Item& item = items[first];
+    ShaderProgram* wanted = item.glossy ? litGlossy_.get() : lit_.get();
+    if (wanted != current) {
+      wanted->use();
+      current = wanted;
+    }
     // Our triangles are clockwise on screen; a mirrored transform turns them the other way.
-    glFrontFace(glm::determinant(glm::mat3(item.model)) < 0.0f ? GL_CCW : GL_CW);
-    item.mesh->draw();
+    glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+    const GpuMesh& mesh = *meshes_[item.mesh].mesh;
+    mesh.bind();
+    pointInstances(first);
+    mesh.drawInstances(int(end - first));
     stats_.drawCalls += 1;
-    stats_.triangles += item.mesh->triangles();
+    stats_.triangles += mesh.triangles() * int(end - first);
+    first = end;
   }
 }
 
-void Renderer::drawShadows(Scene& scene, const std::vector<Item>& opaque,
-                           const glm::mat4& viewProj) {
-  std::vector<Bounds> surfaces;
-  surfaces.reserve(opaque.size());
-  for (const Item& item : opaque) surfaces.push_back(item.renderer->worldBounds());
+void Renderer::pointInstances(std::size_t first) const {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const std::size_t base = first * sizeof(Instance);
+  auto attribute = [base](GLuint location, GLint floats, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, floats, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<const void*>(base + offset));
+    glVertexAttribDivisor(location, 1);
+  };
+  // The locations are the lit shader's: a mat4 takes four, a mat3 three.
+  for (GLuint c = 0; c < 4; ++c)
+    attribute(2 + c, 4, offsetof(Instance, model) + c * sizeof(glm::vec4));
+  for (GLuint c = 0; c < 3; ++c)
+    attribute(6 + c, 3, offsetof(Instance, normalMatrix) + c * sizeof(glm::vec3));
+  attribute(9, 4, offsetof(Instance, color));
+  attribute(10, 3, offsetof(Instance, emission));
+  attribute(11, 2, offsetof(Instance, glossUnlit));
+}
 
+void Renderer::drawShadows(Scene& scene, const std::vector<Surface>& surfaces,
+                           const glm::mat4& viewProj) {
   bool begun = false;
   for (Component* c : scene.components()) {
     auto* caster = dynamic_cast<ShadowCaster*>(c);
@@ -220,10 +280,10 @@ void Renderer::drawShadows(Scene& scene, const std::vector<Item>& opaque,
     // The highest surface top under the caster (its own meshes aside), else the ground at 0.
     float ground = 0.0f;
     bool found = false;
-    for (std::size_t i = 0; i < opaque.size(); ++i) {
-      const Node& owner = opaque[i].renderer->node();
+    for (const Surface& surface : surfaces) {
+      const Node& owner = surface.renderer->node();
       if (&owner == &caster->node() || owner.isDescendantOf(caster->node())) continue;
-      const Bounds& b = surfaces[i];
+      const Bounds& b = surface.bounds;
       if (at.x < b.min.x || at.x > b.max.x || at.z < b.min.z || at.z > b.max.z ||
           b.max.y > at.y + 0.05f)
         continue;
@@ -246,7 +306,7 @@ void Renderer::drawShadows(Scene& scene, const std::vector<Item>& opaque,
         glm::translate(glm::mat4(1.0f), {at.x, ground + 0.005f, at.z}), {across, 1.0f, across});
     shadow_->set("uModel", model);
     shadow_->set("uStrength", caster->strength * fade);
-    const GpuMesh& disc = meshFor(MeshShape{MeshKind::Plane}, 0);
+    const GpuMesh& disc = *meshes_[meshIndex(MeshShape{MeshKind::Plane}, 0)].mesh;
     disc.draw();
     stats_.drawCalls += 1;
     stats_.triangles += disc.triangles();

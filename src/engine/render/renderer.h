@@ -15,12 +15,16 @@
 #include "engine/core/system.h"
 #include "engine/render/gl_painter.h"
 #include "engine/render/gpu_mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/painter2d.h"
 #include "engine/render/screen.h"
 #include "engine/render/shader_program.h"
 
+#include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +33,6 @@ namespace pounce {
 
 class Camera;
 class Light;
-class MeshRenderer;
 class ParticleEffect;
 
 /// Counts from the last frame, for benchmarks and tests.
@@ -40,6 +43,7 @@ struct RenderStats {
   int transparent = 0;  ///< blended mesh renderers drawn
   int shadows = 0;
   int particles = 0;
+  int culled = 0;  ///< mesh renderers left out as wholly outside the view
 };
 
 class Renderer : public System {
@@ -63,15 +67,34 @@ class Renderer : public System {
  private:
   struct Item {
     const MeshRenderer* renderer;
-    const GpuMesh* mesh;
+    std::size_t mesh;  // in meshes_
+    bool glossy;       // drawn with the highlight
+    bool mirrored;     // its transform turns triangles the other way on screen
     glm::mat4 model;
     float depth;  // along the camera's forward axis
+    /// Items with the same key are drawn together.
+    [[nodiscard]] std::size_t batchKey() const noexcept {
+      return mesh * 4 + (glossy ? 2 : 0) + (mirrored ? 1 : 0);
+    }
+  };
+  // One mesh renderer's part of a draw, as the lit shader's instance attributes read it.
+  struct Instance {
+    glm::mat4 model;
+    glm::mat3 normalMatrix;
+    glm::vec4 color;
+    glm::vec3 emission;
+    glm::vec2 glossUnlit;
+  };
+  struct Surface {  // an opaque mesh a shadow disc may lie on
+    const MeshRenderer* renderer;
+    Bounds bounds;
   };
   struct LightSetup {
     glm::vec3 direction;
     glm::vec3 color;
     glm::vec3 ambient;
   };
+  static_assert(sizeof(Instance) == 34 * sizeof(float), "instance attributes are packed");
   struct CachedMesh {
     MeshShape unit;
     int segments;  // 0 for shapes that are not round
@@ -79,23 +102,29 @@ class Renderer : public System {
   };
 
   explicit Renderer(Screen& screen) : screen_(screen) {}
-  const GpuMesh& meshFor(const MeshShape& unit, int segments);
+  /// The cached mesh (made on first use) in meshes_.
+  std::size_t meshIndex(const MeshShape& unit, int segments);
   /// Segments for a round mesh by its size on screen; 0 for boxes and planes.
-  static int segmentsFor(const MeshRenderer& renderer, float depth, float pixelsPerMetre,
-                         bool orthographic);
+  static int segmentsFor(const MeshRenderer& renderer, const Bounds& world, float depth,
+                         float pixelsPerMetre, bool orthographic);
   void drawItems(const std::vector<Item>& items, const glm::mat4& viewProj, const LightSetup& light,
                  const glm::vec3& eye);
-  void drawShadows(Scene& scene, const std::vector<Item>& opaque, const glm::mat4& viewProj);
+  /// Points the bound mesh's instance attributes at instances_ from `first` on.
+  void pointInstances(std::size_t first) const;
+  void drawShadows(Scene& scene, const std::vector<Surface>& surfaces, const glm::mat4& viewProj);
   void drawParticles(const std::vector<const ParticleEffect*>& effects, const Camera& camera,
                      const glm::mat4& viewProj);
   static LightSetup lightOf(const Light* light);
 
   Screen& screen_;
   std::unique_ptr<ShaderProgram> lit_;
+  std::unique_ptr<ShaderProgram> litGlossy_;
   std::unique_ptr<ShaderProgram> shadow_;
   std::unique_ptr<ShaderProgram> particle_;
   std::unique_ptr<GlPainter> painter_;
   std::vector<CachedMesh> meshes_;
+  unsigned instanceVbo_ = 0;
+  std::vector<Instance> instances_;
   unsigned particleVao_ = 0;
   unsigned particleVbo_ = 0;
   std::vector<float> particleVertices_;

@@ -5,50 +5,70 @@
 namespace pounce {
 namespace {
 
-// Lit surfaces: one directional light, a sky-and-ground ambient, a soft highlight.
-constexpr ShaderSource kLit{"lit", R"(
+// Lit surfaces: one directional light, a sky-and-ground ambient, a faint rim and, for glossy
+// materials only (the "lit glossy" variant, GLOSSY defined), a soft highlight. All but the
+// diffuse light and the highlight changes slowly across a surface and is summed per vertex into
+// one colour: a software rasteriser spends most of a frame interpolating and shading fragments.
+// Many meshes share one draw: each instance brings its transform and its material (colour,
+// emission, glossiness and unlit, 0 or 1).
+constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aNormalMatrix;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec3 aEmission;
+layout(location = 11) in vec2 aGlossUnlit;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
+uniform vec3 uCameraPos;
+uniform vec3 uAmbient;
+uniform vec3 uLightColor;
 out vec3 vNormal;
-out vec3 vWorld;
+out vec3 vToEye;
+out vec3 vBase;
+flat out vec4 vDiffuse;
+flat out float vGloss;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  vec3 n = normalize(aNormalMatrix * aNormal);
+  vNormal = n;
+  vToEye = uCameraPos - world.xyz;
+  vec3 ambient = uAmbient * mix(0.65, 1.0, 0.5 + 0.5 * n.y);
+  float rim = pow(1.0 - max(dot(n, normalize(vToEye)), 0.0), 3.0) * 0.12;
+  float unlit = aGlossUnlit.y;
+  vBase = mix(aColor.rgb * ambient + rim * ambient, aColor.rgb, unlit) + aEmission;
+  vDiffuse = vec4(aColor.rgb * uLightColor * (1.0 - unlit), aColor.a);
+  vGloss = aGlossUnlit.x;
   gl_Position = uViewProj * world;
 }
-)",
-                            R"(
+)";
+
+constexpr const char* kLitFragment = R"(
 in vec3 vNormal;
-in vec3 vWorld;
-uniform vec4 uColor;
-uniform vec3 uEmission;
+in vec3 vToEye;
+in vec3 vBase;
+flat in vec4 vDiffuse;
+flat in float vGloss;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
-uniform float uGloss;
-uniform float uUnlit;
 layout(location = 0) out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
   vec3 toLight = -uLightDir;
   float diffuse = max(dot(n, toLight), 0.0);
-  float sky = 0.5 + 0.5 * n.y;
-  vec3 ambient = uAmbient * mix(0.65, 1.0, sky);
-  vec3 toEye = normalize(uCameraPos - vWorld);
-  vec3 halfway = normalize(toLight + toEye);
-  float shine = mix(8.0, 96.0, uGloss);
-  float highlight = diffuse > 0.0 ? uGloss * pow(max(dot(n, halfway), 0.0), shine) : 0.0;
-  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.12;
-  vec3 lit = uColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight * 0.6 + rim * ambient;
-  vec3 colour = mix(lit, uColor.rgb, uUnlit) + uEmission;
-  fragColor = vec4(colour, uColor.a);
+  vec3 colour = vBase + vDiffuse.rgb * diffuse;
+#ifdef GLOSSY
+  vec3 halfway = normalize(toLight + normalize(vToEye));
+  float shine = mix(8.0, 96.0, vGloss);
+  float highlight = diffuse > 0.0 ? vGloss * pow(max(dot(n, halfway), 0.0), shine) : 0.0;
+  colour += uLightColor * highlight * 0.6;
+#endif
+  fragColor = vec4(colour, vDiffuse.a);
 }
-)"};
+)";
+
+constexpr ShaderSource kLit{"lit", kLitVertex, kLitFragment};
+constexpr ShaderSource kLitGlossy{"lit glossy", kLitVertex, kLitFragment, "#define GLOSSY\n"};
 
 // A dark disc fading to nothing at its rim, laid on a surface (the plane mesh, -0.5..0.5).
 constexpr ShaderSource kShadow{"shadow", R"(
@@ -142,12 +162,16 @@ void main() {
 }
 )"};
 
-constexpr std::array<const ShaderSource*, 4> kAll{&kLit, &kShadow, &kParticle, &kPainter};
+constexpr std::array<const ShaderSource*, 5> kAll{&kLit, &kLitGlossy, &kShadow, &kParticle,
+                                                  &kPainter};
 
 }  // namespace
 
 const ShaderSource& litShader() noexcept {
   return kLit;
+}
+const ShaderSource& litGlossyShader() noexcept {
+  return kLitGlossy;
 }
 const ShaderSource& shadowShader() noexcept {
   return kShadow;

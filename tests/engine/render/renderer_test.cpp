@@ -102,6 +102,21 @@ TEST_F(Drawing, RoundShapesSmallOnScreenGetFewerSegments) {
   EXPECT_EQ(gl.renderer->stats().triangles, triangles(kCoarseSegments));
 }
 
+TEST_F(Drawing, ShapesWhollyOutOfViewAreLeftOutAndOnesAcrossItsEdgeAreDrawn) {
+  POUNCE_REQUIRE_GL(gl);
+  camera();  // at z -5 looking along +z: about 3.85 m either side at z 0
+  shape("Ahead", MeshKind::Box, {0, 0, 0}, {1, 0, 0, 1});
+  shape("Behind", MeshKind::Box, {0, 0, -10}, {0, 1, 0, 1});
+  shape("FarRight", MeshKind::Sphere, {20, 0, 0}, {0, 1, 0, 1});
+  shape("PastTheFarPlane", MeshKind::Box, {0, 0, 2000}, {0, 1, 0, 1});
+  shape("AcrossTheLeftEdge", MeshKind::Box, {-4.2f, 0, 0}, {0, 0, 1, 1});
+  const RgbaImage image = draw();
+  EXPECT_EQ(gl.renderer->stats().opaque, 2);
+  EXPECT_EQ(gl.renderer->stats().culled, 3);
+  expectColour(centre(image), {1, 0, 0, 1});
+  expectColour(OffscreenGl::pixel(image, 0, image.height / 2), {0, 0, 1, 1});
+}
+
 TEST_F(Drawing, APlaneIsSeenFromAboveOnly) {
   POUNCE_REQUIRE_GL(gl);
   Camera& cam = camera({0, 4, 0}, {90, 0, 0});  // looking straight down
