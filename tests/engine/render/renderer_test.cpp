@@ -117,6 +117,26 @@ TEST_F(Drawing, ShapesWhollyOutOfViewAreLeftOutAndOnesAcrossItsEdgeAreDrawn) {
   expectColour(OffscreenGl::pixel(image, 0, image.height / 2), {0, 0, 1, 1});
 }
 
+TEST_F(Drawing, MeshesOfOneShapeShareADrawAndKeepTheirOwnPlaceAndColour) {
+  POUNCE_REQUIRE_GL(gl);
+  Camera& cam = camera();
+  const glm::vec3 at[3] = {{-2, 0, 0}, {0, 0, 0}, {2, 0, 0}};
+  const glm::vec4 colours[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+  for (int i = 0; i < 3; ++i) shape("Box" + std::to_string(i), MeshKind::Box, at[i], colours[i]);
+  // A mirrored box turns its triangles the other way: its own draw, still seen from outside.
+  MeshRenderer& mirrored = shape("Mirrored", MeshKind::Box, {0, 1.6f, 0}, {1, 1, 0, 1});
+  mirrored.node().setLocalScale({-1, 1, 1});
+  const RgbaImage image = draw();
+  EXPECT_EQ(gl.renderer->stats().drawCalls, 2);
+  EXPECT_EQ(gl.renderer->stats().opaque, 4);
+  for (int i = 0; i < 3; ++i) {
+    const glm::vec3 p = cam.worldToScreenPoint(at[i]);
+    expectColour(OffscreenGl::pixel(image, int(p.x), int(p.y)), colours[i]);
+  }
+  const glm::vec3 up = cam.worldToScreenPoint({0, 1.6f, 0});
+  expectColour(OffscreenGl::pixel(image, int(up.x), int(up.y)), {1, 1, 0, 1});
+}
+
 TEST_F(Drawing, APlaneIsSeenFromAboveOnly) {
   POUNCE_REQUIRE_GL(gl);
   Camera& cam = camera({0, 4, 0}, {90, 0, 0});  // looking straight down
