@@ -3,68 +3,39 @@
 // its loop), the feeding level with a tap every second, and the dog chase while the dog runs
 // after the swerving cat. Every system runs (physics, navigation, animators, tweens, audio
 // mixing, interface).
-#include "engine/app/engine_components.h"
-#include "engine/app/engine_services.h"
-#include "engine/app/frame_loop.h"
-#include "engine/core/log.h"
-#include "engine/scene/scene.h"
 #include "game/game_manager.h"
 #include "game/level_manager1.h"
-#include "game_components.h"
+#include "support/house_session.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <cmath>
-#include <filesystem>
+#include <memory>
 
 namespace {
 
 struct Level {
-  std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("pounce-bench-cat-" + std::to_string(::getpid()));
-  pounce::ComponentRegistry registry;
-  pounce::AssetLibrary assets;
-  std::filesystem::path file = std::filesystem::path(POUNCE_BUILD_ASSETS) / "house.json";
-  pounce::FrameLoop loop{[this](pounce::Scene& scene, int) {
-    return pounce::loadScene(file, scene, registry, assets).ok();
-  }};
-  std::unique_ptr<pounce::EngineServices> engine;
+  pounce::bench::HouseSession house;
   double time = 0.0;
 
-  /// Loads the house at the first level whose record has `levelNum`, and starts it.
+  /// The house at the first level whose record has `levelNum`, started.
   explicit Level(int levelNum) {
-    pounce::log::setConsole(false);
-    std::filesystem::create_directories(data);
-    pounce::registerEngineComponents(registry, assets);
-    registerGameComponents(registry);
-    assets.setRoot(POUNCE_BUILD_ASSETS);
-    pounce::EngineSetup setup;
-    setup.dataDir = data;
-    std::string error;
-    engine = pounce::EngineServices::create(loop, setup, error);
-    if (!engine || !loop.load(0)) std::abort();
     const auto& levels = GameManager::Instance->levelManager->levels;
     for (std::size_t i = 0; i < levels.size(); ++i) {
       if (levels[i] && levels[i]->levelNum == levelNum) {
-        engine->store().setInt("CurrentLevel", static_cast<int>(i));
+        house.engine->store().setInt("CurrentLevel", static_cast<int>(i));
       }
     }
-    loop.services().scenes.load(0);
+    house.loop.services().scenes.load(0);
     frame([](pounce::Input&) {});
     GameManager::Instance->GameStart();
-  }
-  ~Level() {
-    loop.unload();
-    engine.reset();
-    std::filesystem::remove_all(data);
   }
   /// One frame; `act` changes the input after last frame's edges were cleared.
   template <class Act>
   void frame(Act act) {
-    loop.services().input.beginFrame();
-    act(loop.services().input);
-    loop.frame(1.0 / 60.0);
+    house.loop.services().input.beginFrame();
+    act(house.loop.services().input);
+    house.loop.frame(1.0 / 60.0);
     time += 1.0 / 60.0;
   }
 };

@@ -1,48 +1,12 @@
 // The bundled house, headless: building the scene from its file, reloading it the way every
 // level start does, and one idle frame of the loaded scene.
-#include "engine/app/engine_components.h"
-#include "engine/app/engine_services.h"
-#include "engine/app/frame_loop.h"
-#include "engine/core/log.h"
-#include "engine/scene/scene.h"
-#include "game_components.h"
+#include "support/house_session.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-#include <filesystem>
-
 namespace {
 
-struct House {
-  std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("pounce-bench-" + std::to_string(::getpid()));
-  pounce::ComponentRegistry registry;
-  pounce::AssetLibrary assets;
-  std::filesystem::path file = std::filesystem::path(POUNCE_BUILD_ASSETS) / "house.json";
-  pounce::FrameLoop loop{[this](pounce::Scene& scene, int) {
-    return pounce::loadScene(file, scene, registry, assets).ok();
-  }};
-  std::unique_ptr<pounce::EngineServices> engine;
-
-  House() {
-    pounce::log::setConsole(false);
-    std::filesystem::create_directories(data);
-    pounce::registerEngineComponents(registry, assets);
-    registerGameComponents(registry);
-    assets.setRoot(POUNCE_BUILD_ASSETS);
-    pounce::EngineSetup setup;
-    setup.dataDir = data;
-    std::string error;
-    engine = pounce::EngineServices::create(loop, setup, error);
-    if (!engine || !loop.load(0)) std::abort();
-  }
-  ~House() {
-    loop.unload();
-    engine.reset();
-    std::filesystem::remove_all(data);
-  }
-};
+using House = pounce::bench::HouseSession;
 
 void BM_LoadHouse(benchmark::State& state) {
   House house;
