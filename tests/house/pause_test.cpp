@@ -1,5 +1,11 @@
 // The house's pause: the in-play button, the pause panel's controls, and game time held.
 #include "house/house_run.h"
+#include "house/house_world.h"
+
+#include "engine/ui/slider.h"
+#include "game/game_manager.h"
+#include "ui/pause_menu.h"
+#include "ui/volume_slider.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +66,29 @@ TEST_F(HouseRun, ThePausePanelsVolumeBarsFollowThePointer) {
   ASSERT_EQ(music.size(), 2u) << "the press, then the drag";
   EXPECT_NEAR(music[0].get<double>(), 0.05, 0.01);
   EXPECT_NEAR(music[1].get<double>(), 0.5, 0.01);
+}
+
+// Opened, the panel's bars and knobs stand at the stored volumes; a new volume moves them.
+TEST(HousePausePanel, TheVolumeBarsShowTheStoredVolumes) {
+  HouseWorld house;
+  house.world.store().setFloat("musicVolume", 0.25f);
+  house.world.store().setFloat("effectsVolume", 0.0f);
+  house.world.load();
+  house.world.frames(2);
+  GameManager::Instance->GameStart();
+  house.component<PauseMenu>("/UI").Pause();
+  house.world.frames(1);
+  auto& music = house.component<VolumeSlider>("/UI/Safe/Pause/Card/MusicVolume");
+  auto& effects = house.component<VolumeSlider>("/UI/Safe/Pause/Card/EffectsVolume");
+  for (const auto& [bar, volume] : {std::pair{&music, 0.25f}, std::pair{&effects, 0.0f}}) {
+    EXPECT_FLOAT_EQ(bar->getComponent<Slider>()->normalizedValue(), volume) << bar->node().path();
+    ASSERT_TRUE(bar->handle);
+    EXPECT_FLOAT_EQ(bar->handle->anchorMin.x, volume) << bar->node().path();
+  }
+  effects.SetVolume(0.8f);
+  EXPECT_FLOAT_EQ(effects.getComponent<Slider>()->normalizedValue(), 0.8f);
+  EXPECT_FLOAT_EQ(effects.handle->anchorMax.x, 0.8f);
+  EXPECT_FLOAT_EQ(music.getComponent<Slider>()->normalizedValue(), 0.25f) << "its own bar only";
 }
 
 }  // namespace
