@@ -70,7 +70,9 @@ TEST(DogChase, SitsThenChasesFasterInStepsAndCatchesASlowCat) {
     EXPECT_EQ(c.dog->isFollow, step.follows);
     EXPECT_EQ(c.dog->getComponent<BoxCollider>()->enabled(), step.colliderOn);
     EXPECT_EQ(w.catNode->getComponent<ForwardMovement>()->enabled(), step.running);
-    if (!step.follows) EXPECT_EQ(c.dog->node().position(), dogStart) << "sitting still";
+    if (!step.follows) {
+      EXPECT_EQ(c.dog->node().position(), dogStart) << "sitting still";
+    }
   }
   EXPECT_TRUE(c.dog->anim->getBool("isRunning"));
   EXPECT_FALSE(c.dog->anim->getBool("isSitting"));

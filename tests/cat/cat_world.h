@@ -32,7 +32,7 @@ struct CatScene {
   bool useJoystick2 = false;
   bool useTap = false;
   /// Extra nodes and settings, after the cat is built.
-  std::function<void(Scene&, CatController&)> extra;
+  std::function<void(Scene&, CatController&)> extra = {};
 };
 
 class CatWorld {

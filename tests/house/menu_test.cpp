@@ -29,7 +29,9 @@ TEST_F(HouseRun, SwitchesStoreTheSettingsAndTheSoundSwitchSilencesTheWinButNotIt
   EXPECT_THAT(storeWrites(run, "Music"), ElementsAre("Off"));
   // The cat's "cat" plays on the first frame, before the switch goes off; nothing after.
   for (const auto& sound : run.of("sound")) {
-    if (sound["action"] == "play") EXPECT_LT(sound["time"].get<double>(), 0.2) << sound.dump();
+    if (sound["action"] == "play") {
+      EXPECT_LT(sound["time"].get<double>(), 0.2) << sound.dump();
+    }
   }
   const std::vector<nlohmann::json> cash = storeWrites(run, "totalCash");
   ASSERT_EQ(cash.size(), 20u);

@@ -41,8 +41,9 @@ TEST_F(RotateTest, ASteadyDragYawsUpToTheLimitAndHoldsThere) {
     for (int i = 1; i <= 400; ++i) {
       drag(500 + direction * i, 0, kStep);  // a pixel a step: 0.12 degrees wanted each step
       highest = std::max(highest, direction * yaw());
-      if (i > 10 && i < 150)
+      if (i > 10 && i < 150) {
         EXPECT_GE(direction * yaw(), previous - 1e-4f) << "turns steadily, step " << i;
+      }
       previous = direction * yaw();
     }
     // Each step turns first and the limit pulls back after, so it rests a hair beyond 20.
