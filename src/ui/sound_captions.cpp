@@ -1,6 +1,8 @@
 #include "ui/sound_captions.h"
 
+#include "audio/audio_manager.h"
 #include "engine/core/node.h"
+#include "engine/core/scene.h"
 #include "engine/core/services.h"
 #include "engine/ui/rect_transform.h"
 #include "game/game_manager.h"
@@ -16,7 +18,24 @@ void SoundCaptions::reflect(pounce::Reflector<SoundCaptions>& r) {
       .field("maxLines", &SoundCaptions::maxLines)
       .range(1, 5)
       .field("lineHeight", &SoundCaptions::lineHeight)
-      .range(0, 500);
+      .range(0, 500)
+      .checkBuilt("lines", &SoundCaptions::checkLines);
+}
+
+void SoundCaptions::checkLines(pounce::CheckContext& ctx) {
+  // The scene is still switched off while it is checked: look at every component.
+  const AudioManager* catalogue = nullptr;
+  for (const pounce::Component* c : scene().components()) {
+    if (!catalogue) catalogue = dynamic_cast<const AudioManager*>(c);
+  }
+  if (!catalogue) return;
+  std::string names;
+  for (const Sound& s : catalogue->sounds) names += (names.empty() ? "" : ", ") + s.name;
+  for (const CaptionLine& line : lines) {
+    const bool known = std::any_of(catalogue->sounds.begin(), catalogue->sounds.end(),
+                                   [&](const Sound& s) { return s.name == line.sound; });
+    if (!known) ctx.error("a sound of the catalogue (" + names + ")", "\"" + line.sound + "\"");
+  }
 }
 
 void SoundCaptions::awake() {

@@ -5,6 +5,7 @@
 // last, and the box (this node's rectangle) grows by `lineHeight` a line.
 #pragma once
 
+#include "engine/core/field_context.h"
 #include "engine/core/reflect.h"
 #include "engine/ui/text.h"
 
@@ -39,6 +40,8 @@ class SoundCaptions : public pounce::Component {
   static void reflect(pounce::Reflector<SoundCaptions>& r);
 
  private:
+  /// A line for a name the scene's catalogue lacks would never show: a load problem.
+  void checkLines(pounce::CheckContext& ctx);
   struct Shown {
     const CaptionLine* line;
     double left;  ///< game seconds until it goes

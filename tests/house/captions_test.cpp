@@ -2,6 +2,7 @@
 // means as it plays, while the player has them switched on.
 #include "house/house_run.h"
 #include "house/house_world.h"
+#include "support/run_pounce.h"
 
 #include "audio/audio_manager.h"
 #include "audio/global_audio_player.h"
@@ -13,6 +14,7 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <set>
 
 namespace pounce::testing {
@@ -132,6 +134,25 @@ TEST(HouseCaptions, CoverTheWholeCatalogue) {
     EXPECT_TRUE(said.insert(line.sound).second) << line.sound << " twice";
   }
   EXPECT_EQ(said, catalogue);
+}
+
+// A line for a name the catalogue lacks would never show, so the scene does not load.
+TEST(HouseCaptions, ALineForASoundTheCatalogueLacksIsAProblem) {
+  TempFolder scratch;
+  const std::filesystem::path scene = scratch.path() / "captions.json";
+  std::ofstream(scene) << R"({"nodes": [
+  {"name": "AudioManager", "components": [
+    {"type": "AudioManager", "sounds": [{"name": "meow", "clip": ["sounds/meow.wav"]}]}]},
+  {"name": "UI", "components": [
+    {"type": "SoundCaptions", "lines": [{"sound": "meow", "text": "Cat meows"},
+                                        {"sound": "Meow", "text": "Cat meows"}]}]}
+]})";
+  const std::string assets = std::string(POUNCE_BINARY_DIR) + "/assets";
+  const PounceRun run = runPounce({"check", scene.string(), "--assets", assets}, scratch, false);
+  EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
+  EXPECT_THAT(run.out + run.err, ::testing::HasSubstr("/nodes/1/components/0/lines"));
+  EXPECT_THAT(run.out + run.err,
+              ::testing::HasSubstr("expected a sound of the catalogue (meow), found \"Meow\""));
 }
 
 }  // namespace
