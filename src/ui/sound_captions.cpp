@@ -26,7 +26,7 @@ void SoundCaptions::checkLines(pounce::CheckContext& ctx) {
   // The scene is still switched off while it is checked: look at every component.
   const AudioManager* catalogue = nullptr;
   for (const pounce::Component* c : scene().components()) {
-    if (!catalogue) catalogue = dynamic_cast<const AudioManager*>(c);
+    if ((catalogue = dynamic_cast<const AudioManager*>(c))) break;
   }
   if (!catalogue) return;
   std::string names;
