@@ -101,7 +101,9 @@ TEST(HouseCaptions, TheMusicIsSaidOnlyWhenItCanBeHeard) {
     GlobalAudioPlayer::PlayMusic("Music");
     run.house.world.frames(1);
     EXPECT_EQ(run.shown(), musicOn) << "music " << (musicOn ? "on" : "off");
-    if (musicOn) EXPECT_THAT(run.words(), ::testing::HasSubstr("music"));
+    if (musicOn) {
+      EXPECT_THAT(run.words(), ::testing::HasSubstr("music"));
+    }
   }
 }
 
