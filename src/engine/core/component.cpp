@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
+
 namespace pounce {
 
 Scene& Component::scene() const noexcept {
@@ -17,6 +19,11 @@ Services& Component::services() const noexcept {
 }
 std::string_view Component::typeName() const {
   return typeInfo().name;
+}
+
+void Component::markQuiet(std::uint8_t phase) const noexcept {
+  // Relaxed is enough: a phase marked late is only called once more.
+  std::atomic_ref<std::uint8_t>(typeInfo().quietPhases).fetch_or(phase, std::memory_order_relaxed);
 }
 
 bool Component::isActiveAndEnabled() const noexcept {

@@ -6,6 +6,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/value.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ class Services;
 struct TypeInfo;
 class Collider;    // defined by the physics module
 struct Collision;  // defined by the physics module
+
+/// Bits of TypeInfo::quietPhases.
+inline constexpr std::uint8_t kQuietFixedUpdate = 1;
+inline constexpr std::uint8_t kQuietUpdate = 2;
+inline constexpr std::uint8_t kQuietLateUpdate = 4;
 
 class Component : public Tracked {
  public:
@@ -42,9 +48,11 @@ class Component : public Tracked {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void fixedUpdate() {}
-  virtual void update() {}
-  virtual void lateUpdate() {}
+  // The base versions do nothing but note that the type has no code of its own there, so the
+  // scene stops calling that phase for every component of the type.
+  virtual void fixedUpdate() { markQuiet(kQuietFixedUpdate); }
+  virtual void update() { markQuiet(kQuietUpdate); }
+  virtual void lateUpdate() { markQuiet(kQuietLateUpdate); }
   virtual void onDisable() {}
   virtual void onDestroy() {}
   virtual void onApplicationQuit() {}
@@ -73,6 +81,7 @@ class Component : public Tracked {
  private:
   friend class Node;
   friend class Scene;
+  void markQuiet(std::uint8_t phase) const noexcept;
   Node* node_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -10,6 +10,7 @@
 #include "engine/core/field_types.h"
 #include "engine/core/value.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,6 +54,8 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   std::optional<BuiltCheck> builtCheck;
+  /// Update phases (kQuietUpdate...) seen to run the base Component's empty version.
+  mutable std::uint8_t quietPhases = 0;
 
   [[nodiscard]] const FieldInfo* field(std::string_view n) const noexcept;
   [[nodiscard]] const MethodInfo* method(std::string_view n) const noexcept;

@@ -44,6 +44,8 @@ Component* Scene::findComponent(std::string_view typeName) const {
 
 void Scene::adopt(Component& c) {
   components_.push_back(&c);
+  unstarted_.push_back(&c);
+  for (auto& list : phases_) list.push_back(&c);
   if (live_ && c.node().activeInHierarchy()) enableComponent(c);
 }
 
@@ -78,43 +80,57 @@ void Scene::wake() {
 
 void Scene::runStarts() {
   // Components enabled by another's start begin in the same pass.
-  bool again = true;
+  bool again = !unstarted_.empty();
   while (again) {
     again = false;
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-      Component& c = *components_[i];
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+      Component& c = *unstarted_[i];
       if (c.started_ || !c.alive() || !c.awoken_ || !c.isActiveAndEnabled()) continue;
       c.started_ = true;
       c.start();
       again = true;
     }
   }
+  std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
 }
 
 namespace {
-template <class F>
-void forEachRunning(const std::vector<Component*>& list, F&& f) {
-  const std::size_t n = list.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (c->alive() && c->hasStarted() && c->isActiveAndEnabled()) f(*c);
-  }
-}
+constexpr std::uint8_t kPhaseBits[3] = {kQuietFixedUpdate, kQuietUpdate, kQuietLateUpdate};
 }  // namespace
 
+template <class F>
+void Scene::runPhase(std::size_t index, F&& call) {
+  std::vector<Component*>& list = phases_[index];
+  const std::uint8_t bit = kPhaseBits[index];
+  // Components added meanwhile wait for the next frame.
+  const std::size_t n = list.size();
+  bool quiet = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c->alive() || !c->hasStarted() || !c->isActiveAndEnabled()) continue;
+    call(*c);
+    quiet = quiet || (c->alive() && (c->typeInfo().quietPhases & bit) != 0);
+  }
+  if (quiet) {
+    std::erase_if(list, [bit](const Component* c) {
+      return c->alive() && (c->typeInfo().quietPhases & bit) != 0;
+    });
+  }
+}
+
 void Scene::runFixedUpdates() {
-  forEachRunning(components_, [](Component& c) { c.fixedUpdate(); });
+  runPhase(0, [](Component& c) { c.fixedUpdate(); });
 }
 void Scene::runUpdates() {
-  forEachRunning(components_, [](Component& c) { c.update(); });
+  runPhase(1, [](Component& c) { c.update(); });
 }
 void Scene::runPausedUpdates() {
-  forEachRunning(components_, [](Component& c) {
+  runPhase(1, [](Component& c) {
     if (c.updatesWhilePaused()) c.update();
   });
 }
 void Scene::runLateUpdates() {
-  forEachRunning(components_, [](Component& c) { c.lateUpdate(); });
+  runPhase(2, [](Component& c) { c.lateUpdate(); });
 }
 
 void Scene::scheduleCall(Component& owner, const MethodInfo& method, double due) {
@@ -207,7 +223,10 @@ void Scene::removeDestroyed() {
     }
   }
   if (dirty_) {
-    std::erase_if(components_, [](Component* c) { return !c->alive(); });
+    auto dead = [](const Component* c) { return !c->alive(); };
+    std::erase_if(components_, dead);
+    std::erase_if(unstarted_, dead);
+    for (auto& list : phases_) std::erase_if(list, dead);
     dirty_ = false;
   }
 }
@@ -229,6 +248,8 @@ void Scene::destroyAll() {
   for (auto& r : roots_) release(*r);
   calls_.clear();
   components_.clear();
+  unstarted_.clear();
+  for (auto& list : phases_) list.clear();
   roots_.clear();
 }
 

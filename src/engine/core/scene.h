@@ -5,6 +5,7 @@
 #include "engine/core/node.h"
 #include "engine/core/routine_scheduler.h"
 
+#include <array>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -85,11 +86,18 @@ class Scene {
   void disableComponent(Component& c);
   void release(Node& node);
   void forget(Component& component);
+  /// Runs `call` on the running components of phases_[index]; drops those of quiet types.
+  template <class F>
+  void runPhase(std::size_t index, F&& call);
   void destroyAll();
 
   Services* services_;
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Component*> components_;
+  // Subsets of components_ in creation order, so a frame does not sweep them all: those not
+  // started yet, and for each update phase those whose type may have code there.
+  std::vector<Component*> unstarted_;
+  std::array<std::vector<Component*>, 3> phases_;  // fixed update, update, late update
   std::vector<Ref<Node>> doomedNodes_;
   std::vector<Ref<Component>> doomedComponents_;
   std::vector<DelayedCall> calls_;

@@ -20,6 +20,12 @@ struct Recorder : Component {
   void onDestroy() override { note("destroy"); }
 };
 
+// No update phase of its own: the scene stops calling it.
+struct Quiet : Component {
+  POUNCE_COMPONENT(Quiet)
+  static void reflect(Reflector<Quiet>&) {}
+};
+
 struct CallLog {
   std::vector<std::string> log;
 };
@@ -61,6 +67,30 @@ TEST_F(LifecycleTest, InactiveNodeWakesOnlyWhenShownAndStartsInTheSameFrame) {
   log.clear();
   step();
   EXPECT_TRUE(log.empty()) << "hidden nodes get no updates";
+}
+
+TEST_F(LifecycleTest, TypesWithoutAnUpdateAreLeftOutAndTheRestKeepTheirOrder) {
+  Node& a = scene->createNode("A");
+  add(a);
+  scene->createNode("Q").addComponent<Quiet>();
+  Recorder& b = add(scene->createNode("B"));
+  scene->wake();
+  step();
+  EXPECT_NE(typeInfoOf<Quiet>().quietPhases & kQuietUpdate, 0);
+  EXPECT_NE(typeInfoOf<Quiet>().quietPhases & kQuietLateUpdate, 0);
+  EXPECT_EQ(typeInfoOf<Recorder>().quietPhases & kQuietUpdate, 0);
+  // Switched off and on again, and one added later: all still updated, in creation order.
+  b.setEnabled(false);
+  step();
+  log.clear();
+  b.setEnabled(true);
+  Node& c = scene->createNode("C");
+  c.setActive(false);
+  add(c);
+  c.setActive(true);
+  step();
+  EXPECT_EQ(log, (std::vector<std::string>{"B:enable", "C:awake", "C:enable", "C:start", "A:update",
+                                           "B:update", "C:update"}));
 }
 
 TEST_F(LifecycleTest, DestroyedNodeIsRemovedAtFrameEndAndRefsReadEmpty) {
