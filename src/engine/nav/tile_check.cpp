@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -32,6 +33,19 @@ bool finite(const float* v, std::size_t n) {
   return true;
 }
 
+// Far beyond any level, yet small enough that Detour's squared distances stay finite: with a
+// corner at 1e30 every distance is infinite, and its nearest-point search finds no edge at all.
+constexpr float kFarthest = 1e5f;
+
+bool insideBounds(const dtMeshHeader& h, const std::vector<float>& corners) {
+  constexpr float margin = 1.0f;  // the detail's heights may stray a little out of the box
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    const std::size_t axis = i % 3;
+    if (!(corners[i] >= h.bmin[axis] - margin && corners[i] <= h.bmax[axis] + margin)) return false;
+  }
+  return true;
+}
+
 std::string checkPolygons(const dtMeshHeader& h, const std::vector<dtPoly>& polys,
                           const std::vector<dtPolyDetail>& details,
                           const std::vector<std::uint8_t>& detailTris) {
@@ -48,15 +62,23 @@ std::string checkPolygons(const dtMeshHeader& h, const std::vector<dtPoly>& poly
         return fmt::format("polygon {} names a missing neighbour", p);
     }
     const dtPolyDetail& d = details[p];
-    if (d.vertBase + d.vertCount > static_cast<unsigned>(h.detailVertCount) ||
-        d.triBase + d.triCount > static_cast<unsigned>(h.detailTriCount))
+    // Summed wide: a base near the top of its range would wrap round and pass.
+    if (std::uint64_t{d.vertBase} + d.vertCount > static_cast<std::uint64_t>(h.detailVertCount) ||
+        std::uint64_t{d.triBase} + d.triCount > static_cast<std::uint64_t>(h.detailTriCount))
       return fmt::format("polygon {} has detail outside the tile", p);
+    // Detour's nearest-point search falls back on the detail's boundary edges and takes the
+    // closest one found without checking that it found one.
+    constexpr std::uint8_t anyBoundaryEdge =
+        DT_DETAIL_EDGE_BOUNDARY | DT_DETAIL_EDGE_BOUNDARY << 2 | DT_DETAIL_EDGE_BOUNDARY << 4;
+    bool boundary = false;
     for (unsigned t = d.triBase; t < d.triBase + d.triCount; ++t) {
       for (int k = 0; k < 3; ++k) {
         if (detailTris[t * 4 + k] >= poly.vertCount + d.vertCount)
           return fmt::format("polygon {} has a detail triangle with a missing corner", p);
       }
+      boundary = boundary || (detailTris[t * 4 + 3] & anyBoundaryEdge) != 0;
     }
+    if (!boundary) return fmt::format("polygon {} has no edge on its boundary", p);
   }
   return {};
 }
@@ -64,7 +86,7 @@ std::string checkPolygons(const dtMeshHeader& h, const std::vector<dtPoly>& poly
 std::string checkBoundsTree(const dtMeshHeader& h, const std::vector<dtBVNode>& nodes) {
   for (int i = 0; i < h.bvNodeCount; ++i) {
     const int index = nodes[i].i;
-    const bool fits = index >= 0 ? index < h.polyCount : i - index <= h.bvNodeCount;
+    const bool fits = index >= 0 ? index < h.polyCount : std::int64_t{i} - index <= h.bvNodeCount;
     if (!fits) return fmt::format("search node {} points outside the tile", i);
   }
   return {};
@@ -84,8 +106,15 @@ std::string checkTile(std::span<const std::uint8_t> tile) {
     if (count < 0 || count > most) return "a tile with impossible counts";
   }
   if (h.offMeshConCount != 0) return "links between separate floors, which bakes never make";
+  // Detour threads its free list through the links from the last one, so it needs one at least.
+  if (h.maxLinkCount < 1) return "a tile with no room for links";
   if (!finite(h.bmin, 3) || !finite(h.bmax, 3) || !std::isfinite(h.bvQuantFactor))
     return "a tile with bounds that are not numbers";
+  for (int axis = 0; axis < 3; ++axis) {
+    if (!(h.bmin[axis] <= h.bmax[axis]) || std::abs(h.bmin[axis]) > kFarthest ||
+        std::abs(h.bmax[axis]) > kFarthest)
+      return "a tile with bounds out of range";
+  }
 
   std::size_t offset = static_cast<std::size_t>(dtAlign4(sizeof(dtMeshHeader)));
   std::vector<float> verts, detailVerts;
@@ -104,6 +133,7 @@ std::string checkTile(std::span<const std::uint8_t> tile) {
   if (!whole || offset != tile.size()) return "a tile whose size does not match its counts";
   if (!finite(verts.data(), verts.size()) || !finite(detailVerts.data(), detailVerts.size()))
     return "corners that are not numbers";
+  if (!insideBounds(h, verts) || !insideBounds(h, detailVerts)) return "corners outside the tile";
   if (std::string why = checkPolygons(h, polys, details, detailTris); !why.empty()) return why;
   return checkBoundsTree(h, nodes);
 }

@@ -5,7 +5,13 @@
 #include "engine/core/node.h"
 #include "support/run_pounce.h"
 
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <functional>
 
 #include <fstream>
 #include <iterator>
@@ -175,6 +181,95 @@ TEST(NavMesh, RefusesFilesThatAreNotMeshes) {
   std::vector<std::uint8_t> other(200, 0x41);
   EXPECT_EQ(NavMesh::read(other, error), nullptr);
   EXPECT_EQ(error, "not a navigation mesh file");
+}
+
+// A baked tile's sections, to damage one field of it at a time.
+struct Tile {
+  std::vector<std::uint8_t> bytes;
+
+  dtMeshHeader header() const {
+    dtMeshHeader h;
+    std::memcpy(&h, bytes.data(), sizeof h);
+    return h;
+  }
+  std::size_t vertsAt() const { return dtAlign4(static_cast<int>(sizeof(dtMeshHeader))); }
+  std::size_t polysAt() const { return vertsAt() + sizeof(float) * 3 * header().vertCount; }
+  std::size_t linksAt() const { return polysAt() + sizeof(dtPoly) * header().polyCount; }
+  std::size_t detailsAt() const { return linksAt() + sizeof(dtLink) * header().maxLinkCount; }
+  std::size_t detailTrisAt() const {
+    return detailsAt() + sizeof(dtPolyDetail) * header().detailMeshCount +
+           sizeof(float) * 3 * header().detailVertCount;
+  }
+  std::size_t nodesAt() const { return detailTrisAt() + 4 * header().detailTriCount; }
+  template <class T>
+  void change(std::size_t at, const std::function<void(T&)>& edit) {
+    T value;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    edit(value);
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+  }
+};
+
+// Damage that keeps the file's checksum right (as a tool rewriting the file would) still has to
+// stop at the tile check: Detour trusts every count and corner it reads.
+TEST(NavMesh, RefusesResealedTilesThatDetourWouldReadOutOfBounds) {
+  NavRoom room;
+  const std::vector<std::uint8_t> file = readBytes(room.folder.path() / "nav/room.navmesh");
+  constexpr std::size_t fileHeader = 56;
+  const Tile baked{{file.begin() + fileHeader, file.end()}};
+  struct Case {
+    const char* name;
+    std::function<void(Tile&)> damage;
+    const char* why;  // empty: the tile is whole
+  };
+  const Case cases[] = {
+      {"untouched", [](Tile&) {}, ""},
+      {"a corner far away",
+       [](Tile& t) { t.change<float>(t.vertsAt(), [](float& x) { x = 1e30f; }); },
+       "corners outside the tile"},
+      {"bounds far away",
+       [](Tile& t) { t.change<dtMeshHeader>(0, [](dtMeshHeader& h) { h.bmin[0] = -1e30f; }); },
+       "bounds out of range"},
+      {"detail without its boundary",
+       [](Tile& t) {
+         for (int i = 0; i < t.header().detailTriCount; ++i)
+           t.change<std::uint8_t>(t.detailTrisAt() + 4 * i + 3, [](std::uint8_t& f) { f = 0; });
+       },
+       "no edge on its boundary"},
+      {"a detail base that wraps round",
+       [](Tile& t) {
+         t.change<dtPolyDetail>(t.detailsAt(), [](dtPolyDetail& d) {
+           d.vertBase = UINT_MAX;
+           d.vertCount = 1;
+         });
+       },
+       "detail outside the tile"},
+      {"a search node jumping past the lowest int",
+       [](Tile& t) { t.change<dtBVNode>(t.nodesAt(), [](dtBVNode& n) { n.i = INT_MIN; }); },
+       "points outside the tile"},
+      {"no room for links",
+       [](Tile& t) {
+         const auto from = t.bytes.begin() + static_cast<std::ptrdiff_t>(t.linksAt());
+         t.bytes.erase(
+             from, from + static_cast<std::ptrdiff_t>(sizeof(dtLink) * t.header().maxLinkCount));
+         t.change<dtMeshHeader>(0, [](dtMeshHeader& h) { h.maxLinkCount = 0; });
+       },
+       "no room for links"},
+  };
+  ASSERT_GT(baked.header().bvNodeCount, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tile tile = baked;
+    c.damage(tile);
+    std::string error;
+    const auto mesh = NavMesh::read(NavMesh::write(tile.bytes, 0, {}), error);
+    if (std::string(c.why).empty()) {
+      EXPECT_NE(mesh, nullptr) << error;
+    } else {
+      EXPECT_EQ(mesh, nullptr);
+      EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
+  }
 }
 
 }  // namespace
