@@ -83,6 +83,7 @@ class Component : public Tracked {
   friend class Scene;
   void markQuiet(std::uint8_t phase) const noexcept;
   Node* node_ = nullptr;
+  std::uint64_t order_ = 0;  // creation order in its scene
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -210,6 +210,7 @@ std::unique_ptr<Node> Node::detach() {
   std::unique_ptr<Node> self = std::move(*it);
   list.erase(it);
   parent_ = nullptr;
+  ++scene_->structure_;
   return self;
 }
 

@@ -19,6 +19,7 @@ Node& Scene::createNode(std::string name, Node* parent) {
   Node& n = *node;
   n.parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(std::move(node));
+  ++structure_;
   return n;
 }
 
@@ -43,8 +44,9 @@ Component* Scene::findComponent(std::string_view typeName) const {
 }
 
 void Scene::adopt(Component& c) {
+  ++structure_;
+  c.order_ = ++adopted_;
   components_.push_back(&c);
-  unstarted_.push_back(&c);
   for (auto& list : phases_) list.push_back(&c);
   if (live_ && c.node().activeInHierarchy()) enableComponent(c);
 }
@@ -53,6 +55,12 @@ void Scene::enableComponent(Component& c) {
   if (!live_) return;
   if (!c.awoken_) {
     c.awoken_ = true;
+    // Awake components wait for their start in creation order.
+    unstarted_.insert(std::upper_bound(unstarted_.begin(), unstarted_.end(), &c,
+                                       [](const Component* a, const Component* b) {
+                                         return a->order_ < b->order_;
+                                       }),
+                      &c);
     c.awake();
   }
   if (c.enabled_ && !c.enableNotified_ && c.alive() && c.node().activeInHierarchy()) {
@@ -186,6 +194,7 @@ void Scene::forget(Component& c) {
   std::erase_if(calls_, [&c](const DelayedCall& d) { return d.owner == &c; });
   c.expire();
   dirty_ = true;
+  ++structure_;
 }
 
 void Scene::release(Node& node) {
@@ -245,6 +254,7 @@ void Scene::broadcastPause(bool paused) {
 }
 
 void Scene::destroyAll() {
+  ++structure_;
   for (auto& r : roots_) release(*r);
   calls_.clear();
   components_.clear();

@@ -6,6 +6,7 @@
 #include "engine/core/routine_scheduler.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,9 @@ class Scene {
     }
     return nullptr;
   }
+  /// Changes whenever a node or a component is added, moved to another parent or removed, so
+  /// what is worked out from the tree's shape can be kept until it changes.
+  [[nodiscard]] std::uint64_t structureVersion() const noexcept { return structure_; }
   /// Every live component, in creation order.
   [[nodiscard]] const std::vector<Component*>& components() const noexcept { return components_; }
 
@@ -94,8 +98,8 @@ class Scene {
   Services* services_;
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Component*> components_;
-  // Subsets of components_ in creation order, so a frame does not sweep them all: those not
-  // started yet, and for each update phase those whose type may have code there.
+  // Subsets of components_ in creation order, so a frame does not sweep them all: those awake
+  // and not started yet, and for each update phase those whose type may have code there.
   std::vector<Component*> unstarted_;
   std::array<std::vector<Component*>, 3> phases_;  // fixed update, update, late update
   std::vector<Ref<Node>> doomedNodes_;
@@ -104,6 +108,8 @@ class Scene {
   std::vector<DelayedDestroy> delayedDestroys_;
   unsigned long long callOrder_ = 0;
   RoutineScheduler routines_;  // after services_: reads its time
+  std::uint64_t structure_ = 0;
+  std::uint64_t adopted_ = 0;  // components ever added, for their order_
   bool live_ = false;
   bool dirty_ = false;  // components were forgotten; compact the list at frame end
 };

@@ -46,7 +46,7 @@ void Canvas::fit(glm::vec2 screen) {
   if (n.localScale() != glm::vec3(scale_, scale_, 1.0f)) {
     n.setLocalScale(glm::vec3(scale_, scale_, 1.0f));
   }
-  layoutChildren(n, rect());
+  layout_.layOut(n, rect());
 }
 
 void Canvas::onEnable() {

@@ -14,6 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
 #include "engine/render/pixel_rect.h"
+#include "engine/ui/rect_transform.h"
 
 #include <glm/vec2.hpp>
 
@@ -50,6 +51,7 @@ class Canvas : public Component {
  private:
   float scale_ = 1.0f;
   glm::vec2 screen_{1080.0f, 1920.0f};
+  LayoutPlan layout_;
 };
 
 }  // namespace pounce

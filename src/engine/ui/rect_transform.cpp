@@ -1,6 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
 #include "engine/core/node.h"
+#include "engine/core/scene.h"
 #include "engine/ui/exact_component.h"
 
 #include <glm/common.hpp>
@@ -76,18 +77,34 @@ bool RectTransform::containsScreenPoint(glm::vec2 p) const {
   return rect_.contains(glm::vec2(node().inverseTransformPoint(glm::vec3(p, 0.0f))));
 }
 
-void layoutChildren(Node& parent, const PixelRect& parentRect) {
-  for (std::size_t i = 0; i < parent.childCount(); ++i) {
-    Node& child = *parent.child(i);
+void LayoutPlan::layOut(Node& root, const PixelRect& rootRect) {
+  const std::uint64_t version = root.scene().structureVersion();
+  if (!planned_ || version != version_) {
+    steps_.clear();
+    plan(root, kRoot);
+    rects_.resize(steps_.size());
+    version_ = version;
+    planned_ = true;
+  }
+  for (std::size_t i = 0; i < steps_.size(); ++i) {
+    const Step& step = steps_[i];
+    if (!step.rect) {
+      rects_[i] = PixelRect{};
+      continue;
+    }
+    step.rect->place(step.parent == kRoot ? rootRect : rects_[step.parent]);
+    rects_[i] = step.rect->rect();
+  }
+}
+
+void LayoutPlan::plan(Node& node, std::size_t parent) {
+  for (std::size_t i = 0; i < node.childCount(); ++i) {
+    Node& child = *node.child(i);
     if (!child.alive()) {
       continue;
     }
-    if (auto* rt = exactComponent<RectTransform>(child)) {
-      rt->place(parentRect);
-      layoutChildren(child, rt->rect());
-    } else {
-      layoutChildren(child, PixelRect{});
-    }
+    steps_.push_back({exactComponent<RectTransform>(child), parent});
+    plan(child, steps_.size() - 1);
   }
 }
 

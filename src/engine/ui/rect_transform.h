@@ -21,6 +21,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 namespace pounce {
 
 /// The point at fractions `t` of `r` (0,0 lower-left, 1,1 upper-right).
@@ -63,9 +67,26 @@ class RectTransform final : public Component {
   bool placed_ = false;
 };
 
-/// Lays out every RectTransform below `parent` (hidden ones too, so their places are known),
-/// given the parent's local rectangle. A node without a RectTransform passes a zero rectangle
-/// at its origin to its own children.
-void layoutChildren(Node& parent, const PixelRect& parentRect);
+/// The order in which to lay out every RectTransform below a node (hidden ones too, so their
+/// places are known), kept until the scene's structure changes. A node without a RectTransform
+/// passes a zero rectangle at its origin to its own children.
+class LayoutPlan {
+ public:
+  /// Places everything below `root` inside `rootRect` (the root's local rectangle).
+  void layOut(Node& root, const PixelRect& rootRect);
+
+ private:
+  struct Step {
+    RectTransform* rect;  // null for a node without one
+    std::size_t parent;   // the step above, or kRoot
+  };
+  static constexpr std::size_t kRoot = static_cast<std::size_t>(-1);
+  void plan(Node& node, std::size_t parent);
+
+  std::vector<Step> steps_;
+  std::vector<PixelRect> rects_;  // each step's rectangle in this pass
+  std::uint64_t version_ = 0;
+  bool planned_ = false;
+};
 
 }  // namespace pounce

@@ -211,5 +211,30 @@ TEST_F(LayoutTest, HiddenNodesAreLaidOutToo) {
   EXPECT_FALSE(UiSystem::screenPointOf(root).has_value());
 }
 
+TEST_F(LayoutTest, TheLayoutFollowsNodesAddedMovedAndRemovedAfterTheFirst) {
+  Node& root = canvas({1080, 1920});
+  Node& left = scene->createNode("Left", &root);
+  rect(left, {0, 0}, {0, 1}, {100, 0}, {200, 0});  // 200 units wide on the left edge
+  Node& right = scene->createNode("Right", &root);
+  rect(right, {1, 0}, {1, 1}, {-100, 0}, {200, 0});
+  start();
+  // Added later, under a node without a rectangle (which passes a zero one at its origin).
+  Node& group = scene->createNode("Group", &left);
+  Node& dot = scene->createNode("Dot", &group);
+  auto& rt = rect(dot, {1, 1}, {1, 1}, {0, 0}, {10, 10});
+  idle();
+  EXPECT_EQ(glm::vec2(dot.position()), glm::vec2(100, 960));
+  dot.setParent(&right, false);
+  idle();
+  EXPECT_EQ(glm::vec2(dot.position()), glm::vec2(1080, 1920));
+  // A rectangle taken away: the node is left where it was and is no longer placed.
+  scene->destroy(rt);
+  idle();
+  right.getComponent<RectTransform>()->anchoredPosition = {-200, 0};
+  idle();
+  EXPECT_EQ(glm::vec2(right.position()), glm::vec2(880, 960));
+  EXPECT_EQ(dot.localPosition(), glm::vec3(100, 960, 0));
+}
+
 }  // namespace
 }  // namespace pounce
