@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <string>
 
 namespace pounce {
 namespace {
@@ -33,7 +32,7 @@ constexpr int kParticleFloats = 10;
 
 std::unique_ptr<ShaderProgram> buildShader(const ShaderSource& s, GlslTarget target,
                                            std::string& error) {
-  return ShaderProgram::build(s.name, s.vertex, std::string(s.defines) + s.fragment, target, error);
+  return ShaderProgram::build(s.name, s.vertex, s.fragment, target, error);
 }
 
 }  // namespace
@@ -42,8 +41,7 @@ std::unique_ptr<Renderer> Renderer::create(Screen& screen, std::string& error, G
   gl::setContextLive(true);
   std::unique_ptr<Renderer> r(new Renderer(screen));
   r->lit_ = buildShader(litShader(), target, error);
-  if (r->lit_) r->litGlossy_ = buildShader(litGlossyShader(), target, error);
-  if (r->litGlossy_) r->shadow_ = buildShader(shadowShader(), target, error);
+  if (r->lit_) r->shadow_ = buildShader(shadowShader(), target, error);
   if (r->shadow_) r->particle_ = buildShader(particleShader(), target, error);
   std::unique_ptr<ShaderProgram> painter;
   if (r->particle_) painter = buildShader(painterShader(), target, error);
@@ -77,7 +75,6 @@ Renderer::~Renderer() {
   meshes_.clear();
   painter_.reset();
   lit_.reset();
-  litGlossy_.reset();
   shadow_.reset();
   particle_.reset();
   gl::setContextLive(false);
@@ -151,13 +148,8 @@ void Renderer::render(Scene& scene) {
         }
         const float depth = glm::dot(glm::vec3(model[3]) - eye, forward);
         const int segments = segmentsFor(*mr, world, depth, pixelsPerMetre, camera->orthographic);
-        const Material& m = mr->drawnMaterial();
-        Item item{mr,
-                  meshIndex(recipe.unit, segments),
-                  m.glossiness > 0.0f && !m.unlit,
-                  glm::determinant(glm::mat3(model)) < 0.0f,
-                  model,
-                  depth};
+        Item item{mr, meshIndex(recipe.unit, segments), glm::determinant(glm::mat3(model)) < 0.0f,
+                  model, depth};
         (isBlended ? blended : opaque).push_back(item);
       } else if (auto* pe = dynamic_cast<ParticleEffect*>(c)) {
         if (!pe->particles().empty()) effects.push_back(pe);
@@ -172,8 +164,8 @@ void Renderer::render(Scene& scene) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    // One draw per mesh and shader, near to far inside it so hidden surfaces fail the depth
-    // test early: a software rasteriser pays far more for each draw than for the fragments.
+    // One draw per mesh, near to far inside it so hidden surfaces fail the depth test early:
+    // a software rasteriser pays more for each draw than for the fragments.
     std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
       if (a.batchKey() != b.batchKey()) return a.batchKey() < b.batchKey();
       return a.depth < b.depth;
@@ -207,14 +199,12 @@ void Renderer::render(Scene& scene) {
 void Renderer::drawItems(const std::vector<Item>& items, const glm::mat4& viewProj,
                          const LightSetup& light, const glm::vec3& eye) {
   if (items.empty()) return;
-  for (ShaderProgram* program : {lit_.get(), litGlossy_.get()}) {
-    program->use();
-    program->set("uViewProj", viewProj);
-    program->set("uLightDir", glm::normalize(light.direction));
-    program->set("uLightColor", light.color);
-    program->set("uAmbient", light.ambient);
-    program->set("uCameraPos", eye);
-  }
+  lit_->use();
+  lit_->set("uViewProj", viewProj);
+  lit_->set("uLightDir", glm::normalize(light.direction));
+  lit_->set("uLightColor", light.color);
+  lit_->set("uAmbient", light.ambient);
+  lit_->set("uCameraPos", eye);
   instances_.clear();
   instances_.reserve(items.size());
   for (const Item& item : items) {
@@ -228,16 +218,10 @@ void Renderer::drawItems(const std::vector<Item>& items, const glm::mat4& viewPr
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(),
                GL_STREAM_DRAW);
 
-  ShaderProgram* current = litGlossy_.get();
   for (std::size_t first = 0; first < items.size();) {
     std::size_t end = first + 1;
     while (end < items.size() && items[end].batchKey() == items[first].batchKey()) ++end;
     const Item& item = items[first];
-    ShaderProgram* wanted = item.glossy ? litGlossy_.get() : lit_.get();
-    if (wanted != current) {
-      wanted->use();
-      current = wanted;
-    }
     // Our triangles are clockwise on screen; a mirrored transform turns them the other way.
     glFrontFace(item.mirrored ? GL_CCW : GL_CW);
     const GpuMesh& mesh = *meshes_[item.mesh].mesh;

@@ -68,14 +68,11 @@ class Renderer : public System {
   struct Item {
     const MeshRenderer* renderer;
     std::size_t mesh;  // in meshes_
-    bool glossy;       // drawn with the highlight
     bool mirrored;     // its transform turns triangles the other way on screen
     glm::mat4 model;
     float depth;  // along the camera's forward axis
     /// Items with the same key are drawn together.
-    [[nodiscard]] std::size_t batchKey() const noexcept {
-      return mesh * 4 + (glossy ? 2 : 0) + (mirrored ? 1 : 0);
-    }
+    [[nodiscard]] std::size_t batchKey() const noexcept { return mesh * 2 + (mirrored ? 1 : 0); }
   };
   // One mesh renderer's part of a draw, as the lit shader's instance attributes read it.
   struct Instance {
@@ -118,7 +115,6 @@ class Renderer : public System {
 
   Screen& screen_;
   std::unique_ptr<ShaderProgram> lit_;
-  std::unique_ptr<ShaderProgram> litGlossy_;
   std::unique_ptr<ShaderProgram> shadow_;
   std::unique_ptr<ShaderProgram> particle_;
   std::unique_ptr<GlPainter> painter_;

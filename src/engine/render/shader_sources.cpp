@@ -6,12 +6,13 @@ namespace pounce {
 namespace {
 
 // Lit surfaces: one directional light, a sky-and-ground ambient, a faint rim and, for glossy
-// materials only (the "lit glossy" variant, GLOSSY defined), a soft highlight. All but the
-// diffuse light and the highlight changes slowly across a surface and is summed per vertex into
-// one colour: a software rasteriser spends most of a frame interpolating and shading fragments.
-// Many meshes share one draw: each instance brings its transform and its material (colour,
-// emission, glossiness and unlit, 0 or 1).
-constexpr const char* kLitVertex = R"(
+// materials only, a soft highlight. All but the diffuse light and the highlight changes slowly
+// across a surface and is summed per vertex into one colour. Many meshes share one draw: each
+// instance brings its transform and its material (colour, emission, glossiness and unlit, 0 or
+// 1). The highlight's branch costs nothing where a triangle's glossiness is 0 (llvmpipe skips
+// a branch no pixel of a block takes), and one program instead of a glossy variant saves a
+// compile at start-up and keeps glossy and matte meshes of one shape in one draw.
+constexpr ShaderSource kLit{"lit", R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
@@ -38,12 +39,11 @@ void main() {
   float unlit = aGlossUnlit.y;
   vBase = mix(aColor.rgb * ambient + rim * ambient, aColor.rgb, unlit) + aEmission;
   vDiffuse = vec4(aColor.rgb * uLightColor * (1.0 - unlit), aColor.a);
-  vGloss = aGlossUnlit.x;
+  vGloss = aGlossUnlit.x * (1.0 - unlit);
   gl_Position = uViewProj * world;
 }
-)";
-
-constexpr const char* kLitFragment = R"(
+)",
+                            R"(
 in vec3 vNormal;
 in vec3 vToEye;
 in vec3 vBase;
@@ -57,18 +57,14 @@ void main() {
   vec3 toLight = -uLightDir;
   float diffuse = max(dot(n, toLight), 0.0);
   vec3 colour = vBase + vDiffuse.rgb * diffuse;
-#ifdef GLOSSY
-  vec3 halfway = normalize(toLight + normalize(vToEye));
-  float shine = mix(8.0, 96.0, vGloss);
-  float highlight = diffuse > 0.0 ? vGloss * pow(max(dot(n, halfway), 0.0), shine) : 0.0;
-  colour += uLightColor * highlight * 0.6;
-#endif
+  if (vGloss > 0.0 && diffuse > 0.0) {
+    vec3 halfway = normalize(toLight + normalize(vToEye));
+    float shine = mix(8.0, 96.0, vGloss);
+    colour += uLightColor * (vGloss * pow(max(dot(n, halfway), 0.0), shine) * 0.6);
+  }
   fragColor = vec4(colour, vDiffuse.a);
 }
-)";
-
-constexpr ShaderSource kLit{"lit", kLitVertex, kLitFragment};
-constexpr ShaderSource kLitGlossy{"lit glossy", kLitVertex, kLitFragment, "#define GLOSSY\n"};
+)"};
 
 // A dark disc fading to nothing at its rim, laid on a surface (the plane mesh, -0.5..0.5).
 constexpr ShaderSource kShadow{"shadow", R"(
@@ -162,16 +158,12 @@ void main() {
 }
 )"};
 
-constexpr std::array<const ShaderSource*, 5> kAll{&kLit, &kLitGlossy, &kShadow, &kParticle,
-                                                  &kPainter};
+constexpr std::array<const ShaderSource*, 4> kAll{&kLit, &kShadow, &kParticle, &kPainter};
 
 }  // namespace
 
 const ShaderSource& litShader() noexcept {
   return kLit;
-}
-const ShaderSource& litGlossyShader() noexcept {
-  return kLitGlossy;
 }
 const ShaderSource& shadowShader() noexcept {
   return kShadow;

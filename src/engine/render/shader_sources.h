@@ -10,13 +10,10 @@ struct ShaderSource {
   const char* name;
   const char* vertex;
   const char* fragment;
-  const char* defines = "";  ///< lines put before the fragment shader's body
 };
 
-/// Lit meshes of matte materials (glossiness 0).
+/// Lit meshes, drawn as instances.
 [[nodiscard]] const ShaderSource& litShader() noexcept;
-/// Lit meshes with a highlight.
-[[nodiscard]] const ShaderSource& litGlossyShader() noexcept;
 [[nodiscard]] const ShaderSource& shadowShader() noexcept;
 [[nodiscard]] const ShaderSource& particleShader() noexcept;
 [[nodiscard]] const ShaderSource& painterShader() noexcept;
