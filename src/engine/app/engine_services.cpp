@@ -1,6 +1,7 @@
 #include "engine/app/engine_services.h"
 
 #include "engine/core/log.h"
+#include "engine/ui/text_raster.h"
 #include "engine/window/gamepad_rumble.h"
 
 #include <fmt/format.h>
@@ -115,8 +116,10 @@ std::unique_ptr<EngineServices> EngineServices::create(FrameLoop& loop, const En
   bool displayed = true;
   if (setup.window) {
     std::thread worker(alongside);
+    std::thread fonts(prepareFonts);  // the first frame draws text
     displayed = e->openDisplay(e->windowOptions(*setup.window), error);
     worker.join();
+    fonts.join();
   } else {
     alongside();
   }

@@ -25,6 +25,9 @@ struct FontLookup {
   std::map<std::string, std::string, std::less<>> files;
 };
 
+constexpr const char* kRegularPattern = "DejaVu Sans";
+constexpr const char* kBoldPattern = "DejaVu Sans:style=Bold";
+
 FontLookup& fontLookup() {
   static FontLookup lookup;
   return lookup;
@@ -59,14 +62,19 @@ std::string findFontFile(const std::string& pattern) {
   return lookup.files[pattern] = matchFontFile(lookup.config, pattern);
 }
 
+void prepareFonts() {
+  (void)findFontFile(kRegularPattern);
+  (void)findFontFile(kBoldPattern);
+}
+
 TextRasterizer::TextRasterizer() {
   if (TTF_Init() != 0) {
     log::error(fmt::format("ui: SDL_ttf did not start ({}); text is not drawn", TTF_GetError()));
     return;
   }
   ttfStarted_ = true;
-  regularPath_ = findFontFile("DejaVu Sans");
-  boldPath_ = findFontFile("DejaVu Sans:style=Bold");
+  regularPath_ = findFontFile(kRegularPattern);
+  boldPath_ = findFontFile(kBoldPattern);
   if (regularPath_.empty()) {
     log::error(
         "ui: fontconfig found no font for \"DejaVu Sans\" (install fonts-dejavu-core); text is not "

@@ -73,7 +73,11 @@ class TextRasterizer {
   Face bold_;  // unused without a bold file: the regular face is emboldened
 };
 
-/// The file fontconfig picks for `pattern` ("DejaVu Sans:style=Bold"); empty when none.
+/// The file fontconfig picks for `pattern` ("DejaVu Sans:style=Bold"); empty when none. Safe
+/// on any thread.
 [[nodiscard]] std::string findFontFile(const std::string& pattern);
+/// Looks the interface's fonts up ahead of the first rasteriser, e.g. on a worker while the
+/// window opens: fontconfig's first call reads its whole configuration.
+void prepareFonts();
 
 }  // namespace pounce
