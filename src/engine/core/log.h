@@ -13,6 +13,10 @@ namespace pounce {
 /// Outside text made safe for a one-line report: control characters and NULs become escapes
 /// (\n, \t, \r, \x00...), so a line never breaks or ends early. Optionally in double quotes.
 [[nodiscard]] std::string printable(std::string_view text, bool quoted = false);
+/// `text` printable and in double quotes, as messages name files, keys and paths.
+[[nodiscard]] inline std::string inQuotes(std::string_view text) {
+  return printable(text, true);
+}
 
 }  // namespace pounce
 

@@ -1,4 +1,5 @@
 #include "engine/scene/asset_library.h"
+#include "engine/core/log.h"
 
 #include "engine/scene/template_cache.h"
 
@@ -21,10 +22,6 @@ bool isInside(const fs::path& file, const fs::path& folder) {
     if (f == file.end() || *f != *d) return false;
   }
   return true;
-}
-
-std::string inQuotes(std::string_view text) {
-  return fmt::format("\"{}\"", text);
 }
 
 }  // namespace

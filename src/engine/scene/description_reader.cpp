@@ -1,4 +1,5 @@
 #include "engine/scene/description_reader.h"
+#include "engine/core/log.h"
 
 #include "engine/core/field_types.h"
 #include "engine/core/registry.h"
@@ -26,10 +27,6 @@ SourcePlace child(const SourcePlace& at, std::string_view segment) {
   SourcePlace s = at;
   appendPointer(s.pointer, segment);
   return s;
-}
-
-std::string inQuotes(std::string_view text) {
-  return fmt::format("\"{}\"", text);
 }
 
 // The node properties both nodes and overrides may set (besides the name).
