@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <atomic>
+#include <typeinfo>
 
 namespace pounce {
 
@@ -22,8 +23,19 @@ std::string_view Component::typeName() const {
 }
 
 void Component::markQuiet(std::uint8_t phase) const noexcept {
+  const TypeInfo& info = typeInfo();
+  if (!isQuietType(info)) return;
   // Relaxed is enough: a phase marked late is only called once more.
-  std::atomic_ref<std::uint8_t>(typeInfo().quietPhases).fetch_or(phase, std::memory_order_relaxed);
+  std::atomic_ref<std::uint8_t>(info.quietPhases).fetch_or(phase, std::memory_order_relaxed);
+}
+
+bool Component::quietIn(std::uint8_t phase) const noexcept {
+  const TypeInfo& info = typeInfo();
+  return (info.quietPhases & phase) != 0 && isQuietType(info);
+}
+
+bool Component::isQuietType(const TypeInfo& info) const noexcept {
+  return info.cppType && *info.cppType == typeid(*this);
 }
 
 bool Component::isActiveAndEnabled() const noexcept {

@@ -82,6 +82,9 @@ class Component : public Tracked {
   friend class Node;
   friend class Scene;
   void markQuiet(std::uint8_t phase) const noexcept;
+  /// The scene need not call `phase` (a kQuiet bit) on this component.
+  [[nodiscard]] bool quietIn(std::uint8_t phase) const noexcept;
+  [[nodiscard]] bool isQuietType(const TypeInfo& info) const noexcept;
   Node* node_ = nullptr;
   std::uint64_t order_ = 0;  // creation order in its scene
   bool enabled_ = true;

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace pounce {
@@ -54,8 +55,10 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   std::optional<BuiltCheck> builtCheck;
-  /// Update phases (kQuietUpdate...) seen to run the base Component's empty version.
+  /// Update phases (kQuietUpdate...) seen to run the base Component's empty version, for
+  /// objects of exactly `cppType` (a subclass without its own POUNCE_COMPONENT shares the info).
   mutable std::uint8_t quietPhases = 0;
+  const std::type_info* cppType = nullptr;
 
   [[nodiscard]] const FieldInfo* field(std::string_view n) const noexcept;
   [[nodiscard]] const MethodInfo* method(std::string_view n) const noexcept;
@@ -252,6 +255,7 @@ const TypeInfo& typeInfoOf() {
     TypeInfo i;
     i.name = std::string(T::TypeName);
     i.isComponent = std::is_base_of_v<Component, T>;
+    i.cppType = &typeid(T);
     Reflector<T> r(i);
     T::reflect(r);
     return i;

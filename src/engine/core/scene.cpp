@@ -117,12 +117,10 @@ void Scene::runPhase(std::size_t index, F&& call) {
     Component* c = list[i];
     if (!c->alive() || !c->hasStarted() || !c->isActiveAndEnabled()) continue;
     call(*c);
-    quiet = quiet || (c->alive() && (c->typeInfo().quietPhases & bit) != 0);
+    quiet = quiet || (c->alive() && c->quietIn(bit));
   }
   if (quiet) {
-    std::erase_if(list, [bit](const Component* c) {
-      return c->alive() && (c->typeInfo().quietPhases & bit) != 0;
-    });
+    std::erase_if(list, [bit](const Component* c) { return c->alive() && c->quietIn(bit); });
   }
 }
 

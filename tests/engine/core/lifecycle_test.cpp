@@ -26,6 +26,12 @@ struct Quiet : Component {
   static void reflect(Reflector<Quiet>&) {}
 };
 
+// A subclass without its own reflected type shares Quiet's and still has an update.
+struct BusyQuiet : Quiet {
+  int updates = 0;
+  void update() override { ++updates; }
+};
+
 struct CallLog {
   std::vector<std::string> log;
 };
@@ -74,6 +80,7 @@ TEST_F(LifecycleTest, TypesWithoutAnUpdateAreLeftOutAndTheRestKeepTheirOrder) {
   add(a);
   scene->createNode("Q").addComponent<Quiet>();
   Recorder& b = add(scene->createNode("B"));
+  auto& busy = scene->createNode("Busy").addComponent<BusyQuiet>();
   scene->wake();
   step();
   EXPECT_NE(typeInfoOf<Quiet>().quietPhases & kQuietUpdate, 0);
@@ -91,6 +98,7 @@ TEST_F(LifecycleTest, TypesWithoutAnUpdateAreLeftOutAndTheRestKeepTheirOrder) {
   step();
   EXPECT_EQ(log, (std::vector<std::string>{"B:enable", "C:awake", "C:enable", "C:start", "A:update",
                                            "B:update", "C:update"}));
+  EXPECT_EQ(busy.updates, 3);
 }
 
 TEST_F(LifecycleTest, DestroyedNodeIsRemovedAtFrameEndAndRefsReadEmpty) {
