@@ -20,9 +20,11 @@ namespace pounce::bench {
 
 class HouseSession {
  public:
-  /// Loads the house, showing the level at `levelIndex` (0: the first) behind the menu. Aborts
-  /// when the house cannot be loaded: a benchmark of nothing would mislead.
-  explicit HouseSession(int levelIndex = 0, EngineSetup setup = {}) {
+  /// Loads the house, showing the level at `levelIndex` (0: the first) behind the menu. When it
+  /// cannot (no GL for a window, a house that does not load), says why in `failure` and leaves
+  /// `engine` empty; without `failure` it aborts, since a benchmark of nothing would mislead.
+  explicit HouseSession(int levelIndex = 0, EngineSetup setup = {},
+                        std::string* failure = nullptr) {
     static std::atomic<int> sessions{0};
     data_ = std::filesystem::temp_directory_path() /
             ("pounce-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++sessions));
@@ -34,12 +36,19 @@ class HouseSession {
     setup.dataDir = data_;
     std::string error;
     engine = EngineServices::create(loop, setup, error);
-    if (!engine) std::abort();
-    engine->store().setInt("CurrentLevel", levelIndex);
-    if (!loop.load(0)) std::abort();
+    if (engine) {
+      engine->store().setInt("CurrentLevel", levelIndex);
+      if (!loop.load(0)) {
+        error = "the house does not load";
+        engine.reset();
+      }
+    }
+    if (engine) return;
+    if (!failure) std::abort();
+    *failure = error;
   }
   ~HouseSession() {
-    loop.unload();
+    if (engine) loop.unload();
     engine.reset();
     std::filesystem::remove_all(data_);
   }
