@@ -24,6 +24,7 @@ struct Level {
     for (std::size_t i = 0; i < levels.size(); ++i) {
       if (levels[i] && levels[i]->levelNum == levelNum) {
         house.engine->store().setInt("CurrentLevel", static_cast<int>(i));
+        break;
       }
     }
     house.loop.services().scenes.load(0);

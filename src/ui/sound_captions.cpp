@@ -1,6 +1,7 @@
 #include "ui/sound_captions.h"
 
 #include "audio/audio_manager.h"
+#include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/core/services.h"
@@ -34,7 +35,7 @@ void SoundCaptions::checkLines(pounce::CheckContext& ctx) {
   for (const CaptionLine& line : lines) {
     const bool known = std::any_of(catalogue->sounds.begin(), catalogue->sounds.end(),
                                    [&](const Sound& s) { return s.name == line.sound; });
-    if (!known) ctx.error("a sound of the catalogue (" + names + ")", "\"" + line.sound + "\"");
+    if (!known) ctx.error("a sound of the catalogue (" + names + ")", pounce::inQuotes(line.sound));
   }
 }
 

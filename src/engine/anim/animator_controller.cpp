@@ -1,6 +1,7 @@
 #include "engine/anim/animator_controller.h"
 
 #include "engine/anim/json_members.h"
+#include "engine/core/log.h"
 #include "engine/scene/document_context.h"
 
 #include <fmt/format.h>
@@ -66,7 +67,7 @@ class ControllerReader {
       c_.defaultState = c_.findState(initial);
       if (c_.defaultState < 0) {
         ctx_.push("defaultState");
-        ctx_.error("one of the states " + stateNames(), fmt::format("\"{}\"", initial));
+        ctx_.error("one of the states " + stateNames(), inQuotes(initial));
         ctx_.pop();
         c_.defaultState = 0;
       }
@@ -202,7 +203,7 @@ class ControllerReader {
       if (s.speedParameter < 0 ||
           c_.parameters[static_cast<std::size_t>(s.speedParameter)].type != ParameterType::Float) {
         ctx_.push("speedParameter");
-        ctx_.error("the name of a float parameter", fmt::format("\"{}\"", multiplier));
+        ctx_.error("the name of a float parameter", inQuotes(multiplier));
         ctx_.pop();
         s.speedParameter = -1;
       }
@@ -245,7 +246,7 @@ class ControllerReader {
           t.to = c_.findState(to);
           if (t.to < 0) {
             ctx_.push("to");
-            ctx_.error("one of the states " + stateNames(), fmt::format("\"{}\"", to));
+            ctx_.error("one of the states " + stateNames(), inQuotes(to));
             ctx_.pop();
           }
         }
@@ -287,7 +288,7 @@ class ControllerReader {
     c.parameter = c_.findParameter(name);
     if (c.parameter < 0) {
       ctx_.push("parameter");
-      ctx_.error("one of the parameters " + parameterNames(), fmt::format("\"{}\"", name));
+      ctx_.error("one of the parameters " + parameterNames(), inQuotes(name));
       ctx_.pop();
       return c;
     }

@@ -1,6 +1,7 @@
 #include "engine/anim/json_members.h"
 
 #include "engine/core/field_types.h"
+#include "engine/core/log.h"
 
 #include <fmt/format.h>
 
@@ -32,7 +33,7 @@ JsonObject::JsonObject(const nlohmann::json& data, FieldContext& ctx, std::strin
       names += (names.empty() ? "" : ", ") + std::string(k);
     }
     ctx.push(it.key());
-    ctx.error("one of the keys " + names, fmt::format("\"{}\"", it.key()));
+    ctx.error("one of the keys " + names, inQuotes(it.key()));
     ctx.pop();
   }
 }

@@ -85,7 +85,7 @@ bool parsePoint(LineParser& p, const std::vector<std::string>& w, ScriptAction& 
 
 bool parseLine(LineParser& p, const std::vector<std::string>& w, bool quotedLast, ScriptAction& a) {
   auto t = number(w[0]);
-  if (!t || *t < 0) return p.fail("a time in seconds (0 or more)", "\"" + w[0] + "\"");
+  if (!t || *t < 0) return p.fail("a time in seconds (0 or more)", inQuotes(w[0]));
   a.time = *t;
   if (w.size() < 2) return p.fail("an action after the time", "nothing");
   const std::string& verb = w[1];
@@ -126,7 +126,7 @@ bool parseLine(LineParser& p, const std::vector<std::string>& w, bool quotedLast
     } else {
       const std::size_t dot = w[2].find('.');
       if (dot == std::string::npos || dot == 0 || dot + 1 == w[2].size()) {
-        return p.fail("/node/path Method or Type.Method", "\"" + w[2] + "\"");
+        return p.fail("/node/path Method or Type.Method", inQuotes(w[2]));
       }
       a.typeName = w[2].substr(0, dot);
       a.method = w[2].substr(dot + 1);
@@ -137,8 +137,7 @@ bool parseLine(LineParser& p, const std::vector<std::string>& w, bool quotedLast
     if (w.size() == next + 1) a.argument = argumentOf(w[next], quotedLast);
     return true;
   }
-  return p.fail("one of press, stick, tap, down, move, up, tapnode, call, quit",
-                "\"" + verb + "\"");
+  return p.fail("one of press, stick, tap, down, move, up, tapnode, call, quit", inQuotes(verb));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/core/field_types.h"
+#include "engine/core/log.h"
 #include "engine/core/value.h"
 
 #include <cstdint>
@@ -278,7 +279,7 @@ requires requires(Reflector<T>& r) {
       ctx.push(it.key());
       if (!f) {
         ctx.error("one of the fields of " + info.name + ": " + info.fieldNames(),
-                  "\"" + it.key() + "\"");
+                  inQuotes(it.key()));
       } else {
         f->assign(&out, it.value(), ctx);
       }

@@ -1,5 +1,6 @@
 #include "engine/scene/document_context.h"
 
+#include "engine/core/log.h"
 #include "engine/scene/asset_library.h"
 
 #include <fmt/format.h>
@@ -28,13 +29,13 @@ void DocumentContext::pop() {
 }
 
 Node* DocumentContext::resolveNode(std::string_view path) {
-  error("no node reference (an asset file cannot name scene nodes)", fmt::format("\"{}\"", path));
+  error("no node reference (an asset file cannot name scene nodes)", inQuotes(path));
   return nullptr;
 }
 
 std::shared_ptr<void> DocumentContext::loadAsset(std::type_index type, std::string_view path) {
   if (!assets_) {
-    error("no asset file reference here", fmt::format("\"{}\"", path));
+    error("no asset file reference here", inQuotes(path));
     return nullptr;
   }
   std::string why;
@@ -44,7 +45,7 @@ std::shared_ptr<void> DocumentContext::loadAsset(std::type_index type, std::stri
 }
 
 std::shared_ptr<const Prefab> DocumentContext::loadPrefab(std::string_view path) {
-  error("no template reference here", fmt::format("\"{}\"", path));
+  error("no template reference here", inQuotes(path));
   return nullptr;
 }
 

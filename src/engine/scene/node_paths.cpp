@@ -1,5 +1,6 @@
 #include "engine/scene/node_paths.h"
 
+#include "engine/core/log.h"
 #include "engine/core/node.h"
 
 #include <fmt/format.h>
@@ -10,7 +11,7 @@ namespace pounce {
 
 Node* resolveNodePath(std::string_view path, Node* from, const Node* frame,
                       const std::vector<Node*>& top, std::string& why) {
-  const std::string written = fmt::format("\"{}\"", path);
+  const std::string written = inQuotes(path);
   auto fail = [&](const std::string& reason) -> Node* {
     why = written + " (" + reason + ")";
     return nullptr;

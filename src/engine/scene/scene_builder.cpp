@@ -1,5 +1,6 @@
 #include "engine/scene/scene_builder.h"
 
+#include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene.h"
 
@@ -89,8 +90,7 @@ void SceneBuilder::assignFields(const Pending& p) {
     ctx_.at(f.value, &p.component->node(), frame);
     const FieldInfo* field = info.field(f.name);
     if (!field) {
-      ctx_.error("one of the fields of " + info.name + ": " + info.fieldNames(),
-                 "\"" + f.name + "\"");
+      ctx_.error("one of the fields of " + info.name + ": " + info.fieldNames(), inQuotes(f.name));
       continue;
     }
     field->assign(static_cast<Component*>(p.component), *f.value.data, ctx_);

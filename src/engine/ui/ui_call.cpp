@@ -64,7 +64,7 @@ std::optional<UiCallProblem> resolveUiCall(UiCall& call, std::string_view contro
   if (!c) {
     return UiCallProblem{"component",
                          fmt::format("a component of {}: {}", node->path(), componentNames(*node)),
-                         fmt::format("\"{}\"", call.component)};
+                         inQuotes(call.component)};
   }
   const TypeInfo& info = c->typeInfo();
   const MethodInfo* m = info.method(call.method);
@@ -72,7 +72,7 @@ std::optional<UiCallProblem> resolveUiCall(UiCall& call, std::string_view contro
     return UiCallProblem{
         "method",
         fmt::format("a method of {} on {}: {}", info.name, node->path(), info.methodNames()),
-        fmt::format("\"{}\"", call.method)};
+        inQuotes(call.method)};
   }
   const std::string given = valueKind(call.argument);
   if (call.argument.index() != 0) {
@@ -173,7 +173,7 @@ void assignUiCall(UiCall& out, const nlohmann::json& d, FieldContext& ctx,
         ctx.error("a number, true or false, or a text", describeJson(v));
       }
     } else {
-      ctx.error("one of target, component, method, argument", "\"" + key + "\"");
+      ctx.error("one of target, component, method, argument", inQuotes(key));
     }
     ctx.pop();
   }

@@ -1,5 +1,6 @@
 #include "engine/window/key_bindings.h"
 
+#include "engine/core/log.h"
 #include "engine/scene/json_document.h"
 
 #include <SDL_keyboard.h>
@@ -32,7 +33,7 @@ KeyBindingsRead readKeyBindings(const std::filesystem::path& file) {
       const std::string at = "/" + name;
       if (action == actions.end()) {
         problems.push_back(document->problem(at, "one of the actions left, right, up, down, pause",
-                                             "\"" + name + "\""));
+                                             inQuotes(name)));
         continue;
       }
       if (!value.is_array() || value.empty()) {
