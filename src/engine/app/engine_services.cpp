@@ -34,6 +34,16 @@ class ClockAdvance final : public System {
   Clock& clock_;
 };
 
+// Phase 1: the frame draws on this thread, so the renderer's warm-up must be over.
+class StartUpFinish final : public System {
+ public:
+  explicit StartUpFinish(EngineServices& engine) : engine_(engine) {}
+  void beginFrame(Scene&) override { engine_.finishStartUp(); }
+
+ private:
+  EngineServices& engine_;
+};
+
 // Phase 1: sound follows the game's pause.
 class PauseFollower final : public System {
  public:
@@ -109,19 +119,25 @@ std::unique_ptr<EngineServices> EngineServices::create(FrameLoop& loop, const En
   AudioDeviceSettings audio;
   audio.mode = setup.audio;
   std::string audioError;
-  auto alongside = [&] {
-    e->audioDevice_ = AudioDevice::open(audio, audioError);
-    if (setup.alongsideDisplay) setup.alongsideDisplay();
-  };
+  if (audio.mode == AudioDeviceMode::Loopback) AudioDevice::prepareLoopbackOnly();
+  auto openAudio = [&] { e->audioDevice_ = AudioDevice::open(audio, audioError); };
   bool displayed = true;
   if (setup.window) {
-    std::thread worker(alongside);
-    std::thread fonts(prepareFonts);  // the first frame draws text
+    // Reading goes on a thread of its own: opening the sound device loads libraries, and so
+    // waits while the GL driver is being loaded.
+    std::thread reading([&] {
+      if (setup.alongsideDisplay) setup.alongsideDisplay();
+    });
+    std::thread devices([&] {
+      prepareFonts();  // the first frame draws text
+      openAudio();
+    });
     displayed = e->openDisplay(e->windowOptions(*setup.window), error);
-    worker.join();
-    fonts.join();
+    reading.join();
+    devices.join();
   } else {
-    alongside();
+    openAudio();
+    if (setup.alongsideDisplay) setup.alongsideDisplay();
   }
   if (!e->audioDevice_) log::warning("audio: " + audioError + "; the game plays without sound");
   if (!displayed) return nullptr;
@@ -129,6 +145,7 @@ std::unique_ptr<EngineServices> EngineServices::create(FrameLoop& loop, const En
 
   // Frame order among the systems: the pause of sound, interface input, physics, tweens, animators,
   // rendering, audio mixing, the clock, and last the settings commit.
+  if (e->renderer_) e->addSystem<StartUpFinish>(*e);
   e->addSystem<PauseFollower>(*e);
   e->ui_ = std::make_unique<UiSystem>(services);
   loop.addSystem(*e->ui_);
@@ -140,7 +157,22 @@ std::unique_ptr<EngineServices> EngineServices::create(FrameLoop& loop, const En
   if (e->audioDevice_) services.provide(&e->addSystem<AudioSystem>(*e->audioDevice_));
   e->addSystem<ClockAdvance>(e->clock_);
   e->addSystem<StoreCommit>(*e->store_);
+  if (e->renderer_) e->startWarmUp();
   return e;
+}
+
+void EngineServices::startWarmUp() {
+  window_->releaseContext();
+  warmUp_ = std::thread([this] {
+    if (window_->takeContext()) renderer_->warmUp();
+    window_->releaseContext();
+  });
+}
+
+void EngineServices::finishStartUp() {
+  if (!warmUp_.joinable()) return;
+  warmUp_.join();
+  window_->takeContext();
 }
 
 void EngineServices::closeStoreForExit() {
@@ -150,10 +182,13 @@ void EngineServices::closeStoreForExit() {
   store_.reset();
 }
 
-EngineServices::~EngineServices() = default;
+EngineServices::~EngineServices() {
+  finishStartUp();
+}
 
 WindowEvents EngineServices::pumpWindow() {
   if (!window_) return {};
+  finishStartUp();
   const WindowEvents events = window_->pumpEvents(loop_.services().input);
   if (events.resized) screen_.setSize(window_->drawableSize().x, window_->drawableSize().y);
   if (events.paused) {

@@ -187,6 +187,7 @@ bool Session::setUp(std::string& error, int& exitCode) {
     error = "pounce: the scene " + sceneFile_.string() + " cannot be played";
     return false;
   }
+  engine_->finishStartUp();
   exitCode = 0;
   return true;
 }

@@ -91,6 +91,11 @@ std::unique_ptr<AudioDevice> AudioDevice::open(const AudioDeviceSettings& settin
       new AudioDevice(std::move(handles), AudioDeviceMode::Loopback, settings.sampleRate));
 }
 
+void AudioDevice::prepareLoopbackOnly() {
+  // Environment writes are not safe beside other threads' reads: hence "before other threads".
+  setenv("ALSOFT_DRIVERS", "null", 0);
+}
+
 std::unique_ptr<AudioDevice::Handles> AudioDevice::openOutput(const std::string& name) {
   auto handles = std::make_unique<Handles>();
   handles->device = alcOpenDevice(name.empty() ? nullptr : name.c_str());

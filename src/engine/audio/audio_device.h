@@ -40,6 +40,11 @@ class AudioDevice {
   /// no output device opens.
   [[nodiscard]] static std::unique_ptr<AudioDevice> open(const AudioDeviceSettings& settings,
                                                          std::string& error);
+  /// Call once, before the process starts other threads, when it will only ever mix through the
+  /// loopback device: OpenAL's first call would otherwise load and try every sound server and
+  /// driver it knows, which a loopback device never uses. An OpenAL driver list the user set
+  /// in the environment is kept.
+  static void prepareLoopbackOnly();
   /// Releases every voice's source and every clip's buffer, then closes the device.
   ~AudioDevice();
   AudioDevice(const AudioDevice&) = delete;

@@ -12,8 +12,10 @@
 namespace pounce {
 namespace {
 std::uint64_t nextStamp() noexcept {
-  static std::uint64_t counter = 0;
-  return ++counter;
+  // Scenes are built on more than one thread at start-up (the check of the scene file, the
+  // renderer's warm-up), and two nodes must never share a stamp.
+  static std::atomic<std::uint64_t> counter{0};
+  return counter.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 }  // namespace
 

@@ -106,6 +106,15 @@ Renderer::LightSetup Renderer::lightOf(const Light* light) {
 }
 
 void Renderer::render(Scene& scene) {
+  drawWorld(scene);
+  painter_->begin(screen_.size());
+  overlays_.drawAll(*painter_);
+  painter_->end();
+  stats_.drawCalls += painter_->batches();
+  glBindVertexArray(0);
+}
+
+void Renderer::drawWorld(Scene& scene) {
   stats_ = RenderStats{};
   const glm::vec2 size = screen_.size();
   glViewport(0, 0, screen_.width(), screen_.height());
@@ -188,12 +197,6 @@ void Renderer::render(Scene& scene) {
     glDepthMask(GL_TRUE);
     glFrontFace(GL_CCW);
   }
-
-  painter_->begin(size);
-  overlays_.drawAll(*painter_);
-  painter_->end();
-  stats_.drawCalls += painter_->batches();
-  glBindVertexArray(0);
 }
 
 void Renderer::drawItems(const std::vector<Item>& items, const glm::mat4& viewProj,

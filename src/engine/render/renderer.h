@@ -56,6 +56,12 @@ class Renderer : public System {
   ~Renderer() override;
 
   void render(Scene& scene) override;
+  /// Draws one small scene of every kind of surface this renderer has, and the painter's fills
+  /// and textures, so a software GL driver builds its shader code before the first frame
+  /// (which then costs what later frames do). The overlays are not drawn, so it may run on a
+  /// thread of its own (with the context current there) while the scene loads. The next frame
+  /// clears what it leaves in the back buffer.
+  void warmUp();
 
   [[nodiscard]] Overlays& overlays() noexcept { return overlays_; }
   [[nodiscard]] Painter2D& painter() noexcept { return *painter_; }
@@ -65,6 +71,9 @@ class Renderer : public System {
   glm::vec4 fallbackClearColor{0.08f, 0.09f, 0.12f, 1.0f};  ///< the clear colour with no camera
 
  private:
+  // The clear and the 3D part of a frame.
+  void drawWorld(Scene& scene);
+
   struct Item {
     const MeshRenderer* renderer;
     std::size_t mesh;  // in meshes_

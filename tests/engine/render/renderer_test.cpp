@@ -233,6 +233,28 @@ TEST_F(Drawing, OverlaysDrawOnTopWithClipping) {
   expectColour(OffscreenGl::pixel(image, image.width / 2 + 3, image.height / 2), {1, 0, 0, 1});
 }
 
+// The warm-up draws with every state the renderer has; none of it may show in the next frame
+// or change how that frame draws.
+TEST_F(Drawing, AFrameAfterTheWarmUpIsTheFrameWithoutIt) {
+  POUNCE_REQUIRE_GL(gl);
+  camera({0, 3, -4}, {35, 0, 0});
+  shape("Floor", MeshKind::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}).size = {6, 1, 6};
+  shape("Ball", MeshKind::Sphere, {0.5f, 0.6f, 0}, {0.2f, 0.4f, 0.9f, 1});
+  shape("Glass", MeshKind::Box, {-0.6f, 0.5f, -0.5f}, {0.9f, 0.2f, 0.2f, 0.5f});
+  f.scene->find("/Ball")->addComponent<ShadowCaster>();
+  auto tex = Texture2D::fromRgba(1, 1, {0, 255, 0, 255});
+  gl.renderer->overlays().add([&](Painter2D& p) {
+    p.fillRoundedRect({{4, 4}, {40, 20}}, 6.0f, {1, 1, 1, 0.7f});
+    p.drawTexture({{50, 4}, {60, 14}}, *tex);
+  });
+  gl.renderer->warmUp();  // before the first frame, as a start-up does
+  const RgbaImage first = draw();
+  const RgbaImage plain = draw();
+  EXPECT_EQ(first.pixels, plain.pixels);
+  gl.renderer->warmUp();  // and between frames
+  EXPECT_EQ(draw().pixels, plain.pixels);
+}
+
 TEST_F(Drawing, ScreenshotIsAReadablePngOfTheFrame) {
   POUNCE_REQUIRE_GL(gl);
   camera();
