@@ -16,6 +16,10 @@ namespace {
 
 AudioDevice* currentDevice = nullptr;
 
+// The game plays no effects (reverb and the like); every voice's room for sends to them is a
+// megabyte across OpenAL's 256 voices.
+constexpr ALCint kNoEffectSends[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+
 constexpr int kChannels = 2;
 constexpr std::int64_t kChunkFrames = 4096;
 constexpr int kMinRate = 8000;
@@ -102,7 +106,7 @@ std::unique_ptr<AudioDevice::Handles> AudioDevice::openOutput(const std::string&
   if (handles->device == nullptr) {
     return nullptr;
   }
-  handles->context = alcCreateContext(handles->device, nullptr);
+  handles->context = alcCreateContext(handles->device, kNoEffectSends);
   if (handles->context == nullptr || alcMakeContextCurrent(handles->context) != ALC_TRUE) {
     return nullptr;
   }
@@ -150,6 +154,8 @@ std::unique_ptr<AudioDevice::Handles> AudioDevice::openLoopback(int sampleRate,
                                ALC_FALSE,
                                ALC_OUTPUT_LIMITER_SOFT,
                                ALC_FALSE,
+                               ALC_MAX_AUXILIARY_SENDS,
+                               0,
                                0};
   handles->context = alcCreateContext(handles->device, attributes);
   if (handles->context == nullptr || alcMakeContextCurrent(handles->context) != ALC_TRUE) {

@@ -70,6 +70,13 @@ btTransform colliderPose(const ColliderProxy& p) {
   return btTransform(toBt(node.rotation()), origin);
 }
 
+btDefaultCollisionConstructionInfo poolSizes() noexcept {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 }  // namespace pounce::physics_detail
 
 namespace pounce {

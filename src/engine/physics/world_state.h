@@ -85,6 +85,9 @@ class PairFilter : public btOverlapFilterCallback {
 [[nodiscard]] ColliderProxy* colliderAt(const btCollisionObject* object, int part) noexcept;
 [[nodiscard]] std::unique_ptr<btCollisionShape> buildShape(const ShapeDescription& description,
                                                            const glm::vec3& scale);
+/// Room for the contacts of a house's worth of bodies. Bullet's own default (4096 of each)
+/// fills 4 MB before the first step; past these pools it allocates each one on its own.
+[[nodiscard]] btDefaultCollisionConstructionInfo poolSizes() noexcept;
 /// World pose of a collider's shape: its node's, moved to the centre (upright for controllers).
 [[nodiscard]] btTransform colliderPose(const ColliderProxy& proxy);
 [[nodiscard]] btTransform nodePose(const Node& node);
@@ -97,7 +100,7 @@ struct PhysicsWorld::State {
   State();
   ~State();
 
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{physics_detail::poolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -129,6 +129,24 @@ std::uint64_t runPile(int steps) {
   return hashPoses(*f.scene);
 }
 
+// More resting contacts than the world's contact pools hold: the rest are made one by one,
+// and every box still lands on the floor.
+TEST(Rigidbody, MoreContactsThanThePoolsHoldStillCollide) {
+  PhysicsFixture f;
+  f.floor();
+  std::vector<Rigidbody*> boxes;
+  for (int i = 0; i < 300; ++i) {
+    BoxCollider& b =
+        f.box("Box" + std::to_string(i),
+              {float(i % 20) * 1.5f - 15.0f, 0.6f, float(i / 20) * 1.5f - 11.0f}, {1, 1, 1});
+    boxes.push_back(&b.node().addComponent<Rigidbody>());
+  }
+  f.step(100);
+  for (const Rigidbody* body : boxes) {
+    ASSERT_NEAR(body->node().position().y, 0.5f, 0.02f) << body->node().name();
+  }
+}
+
 TEST(Rigidbody, TheSameSetupGivesTheSamePosesAfterManySteps) {
   const std::uint64_t first = runPile(300);
   EXPECT_EQ(first, runPile(300));
