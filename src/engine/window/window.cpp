@@ -14,6 +14,10 @@
 namespace pounce {
 namespace {
 
+// Set while noDisplayReason() has left SDL's video started for the window to come: under X,
+// starting it costs tens of milliseconds, too much to pay twice in a cold start.
+bool videoKept = false;
+
 void requestContext(const WindowOptions& o, int samples) {
   SDL_GL_ResetAttributes();
   if (o.api == GlApi::Es30) {
@@ -86,8 +90,10 @@ std::string Window::noDisplayReason() {
   // would run unseen; unless SDL_VIDEODRIVER chose one of them on purpose.
   const std::string_view driver = SDL_GetCurrentVideoDriver();
   const bool invisible = !chosenDriver && (driver == "offscreen" || driver == "dummy");
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return invisible ? "no X or Wayland display answered" : "";
+  if (invisible || videoKept) SDL_QuitSubSystem(SDL_INIT_VIDEO);  // keep at most one start
+  if (invisible) return "no X or Wayland display answered";
+  videoKept = true;
+  return "";
 }
 
 bool Window::create(std::string& error) {
@@ -99,6 +105,11 @@ bool Window::create(std::string& error) {
     error = fmt::format("window: {} samples per pixel is not from 0 to 16", *options_.samples);
     return false;
   }
+  // The start noDisplayReason() kept is on SDL's own choice of driver: a real window takes it
+  // over, an offscreen one starts its own.
+  const bool reuse = videoKept && !options_.offscreen;
+  if (videoKept && !reuse) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoKept = false;
   if (options_.offscreen) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   } else {
@@ -106,7 +117,8 @@ bool Window::create(std::string& error) {
   }
   // Touches come to us as touches; SDL's mouse copies of them are skipped by the mapper.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+
+  if (!reuse && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error =
         fmt::format("window: no video device ({}); use --offscreen or --headless", SDL_GetError());
     return false;

@@ -59,7 +59,7 @@ class Window {
   [[nodiscard]] static std::unique_ptr<Window> open(const WindowOptions& options,
                                                     std::string& error);
   /// Why no real (not offscreen) window can open, e.g. no X or Wayland display; empty when one
-  /// can.
+  /// can, and then SDL's video stays started for the next open() to use.
   [[nodiscard]] static std::string noDisplayReason();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

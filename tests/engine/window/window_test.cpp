@@ -25,6 +25,33 @@ void push(Uint8 windowEvent, const Window& w) {
   SDL_PushEvent(&e);
 }
 
+// The check before a real window leaves SDL's video started for that window (starting it twice
+// is slow under X), and nothing stays started once the window is gone.
+TEST(DisplayCheck, KeepsOneVideoStartForTheWindowThatFollows) {
+  const std::string reason = Window::noDisplayReason();
+  if (!reason.empty()) {
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    GTEST_SKIP() << "no display: " << reason;
+  }
+  ASSERT_EQ(Window::noDisplayReason(), "") << "a second check keeps the same one start";
+  std::string error;
+  {
+    WindowOptions o;
+    o.width = 64;
+    o.height = 48;
+    auto w = Window::open(o, error);
+    ASSERT_TRUE(w) << error;
+  }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  ASSERT_EQ(Window::noDisplayReason(), "");
+  {
+    auto w = openOffscreen(error);  // starts the offscreen driver instead of the kept one
+    ASSERT_TRUE(w) << error;
+    EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "offscreen");
+  }
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
 TEST(OffscreenWindow, HasACoreContextOfTheAskedSize) {
   std::string error;
   auto w = openOffscreen(error);
