@@ -34,21 +34,15 @@ class ClockAdvance final : public System {
   Clock& clock_;
 };
 
-// Phase 1: the frame draws on this thread, so the renderer's warm-up must be over.
-class StartUpFinish final : public System {
+// Phase 1: what the engine itself does at the start of every frame: the renderer's warm-up
+// must be over (the frame draws on this thread), and sound follows the game's pause.
+class FrameStart final : public System {
  public:
-  explicit StartUpFinish(EngineServices& engine) : engine_(engine) {}
-  void beginFrame(Scene&) override { engine_.finishStartUp(); }
-
- private:
-  EngineServices& engine_;
-};
-
-// Phase 1: sound follows the game's pause.
-class PauseFollower final : public System {
- public:
-  explicit PauseFollower(EngineServices& engine) : engine_(engine) {}
-  void beginFrame(Scene&) override { engine_.followPause(); }
+  explicit FrameStart(EngineServices& engine) : engine_(engine) {}
+  void beginFrame(Scene&) override {
+    engine_.finishStartUp();
+    engine_.followPause();
+  }
 
  private:
   EngineServices& engine_;
@@ -143,10 +137,10 @@ std::unique_ptr<EngineServices> EngineServices::create(FrameLoop& loop, const En
   if (!displayed) return nullptr;
   if (e->window_) e->haptics_->setMotor(std::make_unique<GamepadRumble>(e->window_->gamepads()));
 
-  // Frame order among the systems: the pause of sound, interface input, physics, tweens, animators,
-  // rendering, audio mixing, the clock, and last the settings commit.
-  if (e->renderer_) e->addSystem<StartUpFinish>(*e);
-  e->addSystem<PauseFollower>(*e);
+  // Frame order among the systems: the frame's start (the warm-up's end, the pause of sound),
+  // interface input, physics, tweens, animators, rendering, audio mixing, the clock, and last
+  // the settings commit.
+  e->addSystem<FrameStart>(*e);
   e->ui_ = std::make_unique<UiSystem>(services);
   loop.addSystem(*e->ui_);
   services.provide(&e->addSystem<PhysicsWorld>());
