@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 namespace pounce {
 
@@ -50,6 +51,7 @@ void GlPainter::begin(glm::vec2 screen) {
   vertices_.clear();
   batches_ = 0;
   texture_ = white_;
+  image_ = nullptr;
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -69,11 +71,14 @@ void GlPainter::end() {
 }
 
 void GlPainter::fillRect(const PixelRect& rect, const glm::vec4& colour) {
-  quad(rect, PixelRect{{0, 0}, {1, 1}}, colour, 0.0f, white_);
+  fillRoundedRect(rect, 0.0f, colour);
 }
 
 void GlPainter::fillRoundedRect(const PixelRect& rect, float radius, const glm::vec4& colour) {
-  quad(rect, PixelRect{{0, 0}, {1, 1}}, colour, radius, white_);
+  // A texture with a white pixel (the glyph atlas) draws shapes too: they stay in its batch.
+  const std::optional<glm::vec2> uv = image_ ? image_->whiteUv() : std::nullopt;
+  quad(rect, uv ? PixelRect{*uv, *uv} : PixelRect{{0, 0}, {1, 1}}, colour, radius,
+       uv ? image_ : nullptr);
 }
 
 void GlPainter::drawTexture(const PixelRect& rect, const Texture2D& texture,
@@ -83,13 +88,26 @@ void GlPainter::drawTexture(const PixelRect& rect, const Texture2D& texture,
 
 void GlPainter::drawTextureRegion(const PixelRect& rect, const Texture2D& texture,
                                   const PixelRect& uv, const glm::vec4& tint) {
-  quad(rect, uv, tint, 0.0f, upload(texture));
+  quad(rect, uv, tint, 0.0f, &texture);
 }
 
 unsigned GlPainter::upload(const Texture2D& texture) {
   if (!texture.gpuStale()) return texture.gpuName();
-  flush();  // the batch may be drawing the old image of this texture
   unsigned name = texture.gpuName();
+  if (const auto rows = texture.writtenRows()) {
+    // Only fresh parts changed, which no gathered draw samples: send them, keep the batch.
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const auto [first, last] = *rows;
+    if (last > first) {
+      glTexSubImage2D(
+          GL_TEXTURE_2D, 0, 0, first, texture.width(), last - first, GL_RGBA, GL_UNSIGNED_BYTE,
+          texture.pixels().data() + static_cast<std::size_t>(first) * texture.width() * 4u);
+    }
+    texture.setGpu(name);
+    return name;
+  }
+  flush();  // the batch may be drawing the old image of this texture
   if (name == 0) glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -104,11 +122,13 @@ unsigned GlPainter::upload(const Texture2D& texture) {
 }
 
 void GlPainter::quad(const PixelRect& rect, const PixelRect& uv, const glm::vec4& c, float radius,
-                     unsigned texture) {
+                     const Texture2D* image) {
   if (rect.empty() || c.a <= 0.0f) return;
+  const unsigned texture = image ? upload(*image) : white_;
   if (texture != texture_) {
     flush();
     texture_ = texture;
+    image_ = image;
   }
   const glm::vec2 half = rect.size() * 0.5f;
   const float r = std::clamp(radius, 0.0f, std::min(half.x, half.y));

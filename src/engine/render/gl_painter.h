@@ -1,5 +1,6 @@
 // GlPainter: the Painter2D of the renderer. Draw calls are gathered into batches (one per
-// texture and clip) and sent to GL at each change and at end().
+// texture and clip) and sent to GL at each change and at end(). Plain shapes join the batch of
+// a texture that has a white pixel (the glyph atlas's pages), so text over panels stays one draw.
 #pragma once
 
 #include "engine/render/painter2d.h"
@@ -43,8 +44,9 @@ class GlPainter : public Painter2D {
     float lx, ly;       // offset from the rectangle's centre, pixels
     float hw, hh, rad;  // half size and corner radius, pixels
   };
+  /// `image` null: the white pixel.
   void quad(const PixelRect& rect, const PixelRect& uv, const glm::vec4& colour, float radius,
-            unsigned texture);
+            const Texture2D* image);
   void flush();
   void applyClip();
   unsigned upload(const Texture2D& texture);
@@ -53,7 +55,8 @@ class GlPainter : public Painter2D {
   unsigned vao_ = 0;
   unsigned vbo_ = 0;
   unsigned white_ = 0;
-  unsigned texture_ = 0;  // the texture of the batch being gathered
+  unsigned texture_ = 0;              // the texture of the batch being gathered
+  const Texture2D* image_ = nullptr;  // and its image, null for the white pixel
   glm::vec2 screen_{1.0f};
   std::vector<Vertex> vertices_;
   std::vector<PixelRect> clips_;

@@ -2,6 +2,8 @@
 
 #include "engine/render/gl_context.h"
 
+#include <algorithm>
+
 namespace pounce {
 namespace {
 bool sizeFits(int width, int height, const std::vector<std::uint8_t>& pixels) {
@@ -36,6 +38,36 @@ void Texture2D::setGpu(unsigned name) const noexcept {
   gpuName_ = name;
   gpuVersion_ = version_;
   gpuContext_ = gl::contextGeneration();
+  writtenFrom_ = height_;
+  writtenTo_ = 0;
+  onlyWritten_ = true;
+}
+
+std::optional<glm::vec2> Texture2D::whiteUv() const noexcept {
+  if (!whitePixel_) return std::nullopt;
+  return (glm::vec2(*whitePixel_) + 0.5f) / glm::vec2(width_, height_);
+}
+
+std::optional<std::pair<int, int>> Texture2D::writtenRows() const noexcept {
+  if (!onlyWritten_ || gpuName() == 0) return std::nullopt;
+  return std::pair{writtenFrom_, std::max(writtenFrom_, writtenTo_)};
+}
+
+bool Texture2D::write(int x, int y, int width, int height, const std::uint8_t* rgba) {
+  if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > width_ || y + height > height_ ||
+      !rgba) {
+    return false;
+  }
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4u;
+  for (int row = 0; row < height; ++row) {
+    std::copy_n(rgba + row * rowBytes, rowBytes,
+                pixels_.begin() + static_cast<std::ptrdiff_t>(
+                                      (static_cast<std::size_t>(y + row) * width_ + x) * 4u));
+  }
+  writtenFrom_ = std::min(writtenFrom_, y);
+  writtenTo_ = std::max(writtenTo_, y + height);
+  ++version_;
+  return true;
 }
 
 bool Texture2D::replace(int width, int height, std::vector<std::uint8_t> pixels) {
@@ -44,6 +76,7 @@ bool Texture2D::replace(int width, int height, std::vector<std::uint8_t> pixels)
   height_ = height;
   pixels_ = std::move(pixels);
   ++version_;
+  onlyWritten_ = false;
   return true;
 }
 

@@ -3,8 +3,12 @@
 // again after replace()). It can be built and inspected headless.
 #pragma once
 
+#include <glm/vec2.hpp>
+
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace pounce {
@@ -24,7 +28,17 @@ class Texture2D {
   [[nodiscard]] const std::vector<std::uint8_t>& pixels() const noexcept { return pixels_; }
   /// Replaces the image (same rules as fromRgba); false, and nothing changes, on a bad size.
   bool replace(int width, int height, std::vector<std::uint8_t> pixels);
-  /// Grows with every replace(); the renderer uploads again when it changed.
+  /// Overwrites the `width` x `height` block at (x, y) from the top-left with `rgba` (rows of
+  /// width*4 bytes); false, and nothing changes, when it does not fit. Meant for parts no draw
+  /// has used yet (a new glyph in an atlas): the renderer then sends only the rows written,
+  /// without first finishing the draws it holds.
+  bool write(int x, int y, int width, int height, const std::uint8_t* rgba);
+  /// Names a pixel that is opaque white, as are its neighbours (an atlas keeps one), so the
+  /// painter can draw plain shapes from this texture too and keep them in its batch.
+  void setWhitePixel(glm::ivec2 pixel) noexcept { whitePixel_ = pixel; }
+  /// The centre of that white area as a fraction of the size; nullopt when there is none.
+  [[nodiscard]] std::optional<glm::vec2> whiteUv() const noexcept;
+  /// Grows with every replace() and write(); the renderer uploads again when it changed.
   [[nodiscard]] std::uint64_t version() const noexcept { return version_; }
 
   /// The renderer's GPU copy: 0 until first drawn. Only the renderer uses these.
@@ -33,6 +47,9 @@ class Texture2D {
   /// Whether the GPU copy is missing or older than the pixels.
   [[nodiscard]] bool gpuStale() const noexcept;
   void setGpu(unsigned name) const noexcept;
+  /// The rows [first, last) to send when only write() changed the image since the GPU copy was
+  /// made; nullopt when the whole image must go.
+  [[nodiscard]] std::optional<std::pair<int, int>> writtenRows() const noexcept;
 
  private:
   Texture2D() = default;
@@ -40,9 +57,14 @@ class Texture2D {
   int height_ = 0;
   std::vector<std::uint8_t> pixels_;
   std::uint64_t version_ = 1;
+  std::optional<glm::ivec2> whitePixel_;
   mutable unsigned gpuName_ = 0;
   mutable std::uint64_t gpuVersion_ = 0;
   mutable unsigned gpuContext_ = 0;  // the GL context generation the name belongs to
+  // Rows write() changed since the GPU copy; replace() makes the whole image stale.
+  mutable int writtenFrom_ = 0;
+  mutable int writtenTo_ = 0;
+  mutable bool onlyWritten_ = false;
 };
 
 }  // namespace pounce

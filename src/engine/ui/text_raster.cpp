@@ -2,8 +2,9 @@
 
 #include "engine/core/log.h"
 
-#include <SDL2/SDL_ttf.h>
 #include <fmt/format.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -68,11 +69,11 @@ void prepareFonts() {
 }
 
 TextRasterizer::TextRasterizer() {
-  if (TTF_Init() != 0) {
-    log::error(fmt::format("ui: SDL_ttf did not start ({}); text is not drawn", TTF_GetError()));
+  if (FT_Init_FreeType(&library_) != 0) {
+    library_ = nullptr;
+    log::error("ui: FreeType did not start; text is not drawn");
     return;
   }
-  ttfStarted_ = true;
   regularPath_ = findFontFile(kRegularPattern);
   boldPath_ = findFontFile(kBoldPattern);
   if (regularPath_.empty()) {
@@ -81,61 +82,54 @@ TextRasterizer::TextRasterizer() {
         "drawn");
     return;
   }
-  ready_ = font(false, 16, 0) != nullptr;
+  ready_ = face(false, 16) != nullptr;
 }
 
 TextRasterizer::~TextRasterizer() {
-  for (Face* face : {&regular_, &bold_}) {
-    if (face->font) {
-      TTF_CloseFont(face->font);
-    }
-  }
-  if (ttfStarted_) {
-    TTF_Quit();
+  regular_.face.reset();
+  bold_.face.reset();
+  if (library_) {
+    FT_Done_FreeType(library_);
   }
 }
 
-// One open face per font file, set to the size, outline and style asked for: opening the file
-// again for every size costs more than FreeType's switch of size.
-TTF_Font* TextRasterizer::font(bool bold, int pixels, int outline) {
-  pixels = std::clamp(pixels, 1, 1024);
-  const bool ownBold = bold && !boldPath_.empty();
-  Face& face = ownBold ? bold_ : regular_;
-  if (!face.font) {
-    if (face.failed) {
+// One open face per font file, set to the size asked for: opening the file again for every
+// size costs more than FreeType's switch of size.
+FontFace* TextRasterizer::face(bool bold, int pixels) {
+  Slot& slot = bold ? bold_ : regular_;
+  if (!slot.face) {
+    if (slot.failed || !library_) {
       return nullptr;
     }
+    const bool ownBold = bold && !boldPath_.empty();
     const std::string& path = ownBold ? boldPath_ : regularPath_;
-    face.font = TTF_OpenFont(path.c_str(), pixels);
-    if (!face.font) {
-      face.failed = true;
-      log::error(fmt::format("ui: [{}] the font did not open ({}); text in it is not drawn", path,
-                             TTF_GetError()));
+    std::string error;
+    slot.face = FontFace::open(library_, path, bold && !ownBold, error);
+    if (!slot.face) {
+      slot.failed = true;
+      log::error(
+          fmt::format("ui: [{}] the font did not open ({}); text in it is not drawn", path, error));
       return nullptr;
     }
-    face.pixels = pixels;
-    TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
-    TTF_SetFontKerning(face.font, 1);
   }
-  if (face.pixels != pixels && TTF_SetFontSize(face.font, pixels) == 0) {
-    face.pixels = pixels;
-  }
-  if (face.outline != outline) {
-    TTF_SetFontOutline(face.font, outline);
-    face.outline = outline;
-  }
-  const int style = bold && !ownBold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
-  if (face.style != style) {
-    TTF_SetFontStyle(face.font, style);
-    face.style = style;
-  }
-  return face.font;
+  slot.face->setSize(pixels);
+  return slot.face.get();
 }
 
 namespace {
 
+constexpr int kMaxOutline = 100;  // pixels; wider rings are drawn this wide
+
 int pixelSize(const TextStyle& s, float scale) {
-  return std::max(1, static_cast<int>(std::lround(s.size * scale)));
+  const float px = std::clamp(s.size * scale, 1.0f, 1024.0f);
+  return std::isfinite(px) ? static_cast<int>(std::lround(px)) : 1;
+}
+
+int outlinePixels(const TextLayout& layout) {
+  if (!(layout.outline > 0.0f)) {
+    return 0;
+  }
+  return static_cast<int>(std::ceil(std::min(layout.outline, static_cast<float>(kMaxOutline))));
 }
 
 // Words, runs of spaces and line breaks, each keeping its run's style.
@@ -163,46 +157,32 @@ void splitRun(const TextRun& run, std::vector<Piece>& out) {
   }
 }
 
-// Draws a white-on-clear glyph surface into the image in `colour`, over what is there.
-void composite(RgbaImage& img, SDL_Surface* glyphs, int x0, int y0, const glm::vec4& colour) {
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!s) {
+}  // namespace
+
+// A word's glyphs and its width: from the leftmost of its first pen and its ink to the
+// rightmost of its last pen and its ink, so that no ink falls outside the measured text.
+void TextRasterizer::shape(Piece& piece, float scale) {
+  FontFace* f = face(piece.style.bold, pixelSize(piece.style, scale));
+  if (!f) {
     return;
   }
-  SDL_LockSurface(s);
-  for (int y = 0; y < s->h; ++y) {
-    const int ty = y0 + y;
-    if (ty < 0 || ty >= img.height) {
-      continue;
+  f->shape(piece.text, piece.glyphs);
+  std::int32_t pen = 0;
+  int minX = 0;
+  int maxX = 0;
+  for (const ShapedGlyph& g : piece.glyphs) {
+    const InkSpan ink = f->inkSpan(g.index);
+    if (ink.width > 0) {
+      const int x = ((pen + g.offsetX) >> 6) + ink.left;
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x + ink.width);
     }
-    const auto* row =
-        static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
-    for (int x = 0; x < s->w; ++x) {
-      const int tx = x0 + x;
-      if (tx < 0 || tx >= img.width) {
-        continue;
-      }
-      const float a = static_cast<float>(row[x * 4 + 3]) / 255.0f * colour.a;
-      if (a <= 0.0f) {
-        continue;
-      }
-      std::uint8_t* d = &img.pixels[(static_cast<std::size_t>(ty) * img.width + tx) * 4];
-      const float da = static_cast<float>(d[3]) / 255.0f;
-      const float oa = a + da * (1.0f - a);
-      for (int c = 0; c < 3; ++c) {
-        const float src = colour[c];
-        const float dst = static_cast<float>(d[c]) / 255.0f;
-        const float v = oa > 0.0f ? (src * a + dst * da * (1.0f - a)) / oa : 0.0f;
-        d[c] = static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-      }
-      d[3] = static_cast<std::uint8_t>(std::lround(std::clamp(oa, 0.0f, 1.0f) * 255.0f));
-    }
+    pen += g.advance;
   }
-  SDL_UnlockSurface(s);
-  SDL_FreeSurface(s);
+  maxX = std::max(maxX, pen >> 6);
+  piece.width = maxX - minX;
+  piece.inset = -minX;
 }
-
-}  // namespace
 
 std::vector<TextRasterizer::Line> TextRasterizer::lineUp(const std::vector<TextRun>& runs,
                                                          const TextLayout& layout) {
@@ -210,7 +190,7 @@ std::vector<TextRasterizer::Line> TextRasterizer::lineUp(const std::vector<TextR
   for (const TextRun& r : runs) {
     splitRun(r, pieces);
   }
-  const int pad = static_cast<int>(std::ceil(layout.outline)) * 2;
+  const int pad = outlinePixels(layout) * 2;
   const float maxWidth = layout.maxWidth > 0.0f ? layout.maxWidth - static_cast<float>(pad) : 0.0f;
 
   std::vector<Line> lines(1);
@@ -234,21 +214,15 @@ std::vector<TextRasterizer::Line> TextRasterizer::lineUp(const std::vector<TextR
     if (p.space && wrapped) {
       continue;
     }
-    TTF_Font* f = font(p.style.bold, pixelSize(p.style, layout.scale), 0);
-    int w = 0;
-    int h = 0;
-    if (f) {
-      TTF_SizeUTF8(f, p.text.c_str(), &w, &h);
-    }
-    p.width = w;
+    shape(p, layout.scale);
     if (!p.space && maxWidth > 0.0f && lines.back().width > 0 &&
-        static_cast<float>(lines.back().width + w) > maxWidth) {
+        static_cast<float>(lines.back().width + p.width) > maxWidth) {
       finish(lines.back());
       lines.emplace_back();
     }
     wrapped = false;
-    lines.back().width += w;
-    lines.back().pieces.push_back(p);
+    lines.back().width += p.width;
+    lines.back().pieces.push_back(std::move(p));
   }
   finish(lines.back());
   // Heights: the tallest font on the line, or the last style's for an empty line.
@@ -256,9 +230,9 @@ std::vector<TextRasterizer::Line> TextRasterizer::lineUp(const std::vector<TextR
     int ascent = 0;
     int skip = 0;
     auto measureStyle = [&](const TextStyle& s) {
-      if (TTF_Font* f = font(s.bold, pixelSize(s, layout.scale), 0)) {
-        ascent = std::max(ascent, TTF_FontAscent(f));
-        skip = std::max(skip, TTF_FontLineSkip(f));
+      if (FontFace* f = face(s.bold, pixelSize(s, layout.scale))) {
+        ascent = std::max(ascent, f->ascent());
+        skip = std::max(skip, f->lineSkip());
       }
     };
     for (const Piece& p : l.pieces) {
@@ -269,72 +243,68 @@ std::vector<TextRasterizer::Line> TextRasterizer::lineUp(const std::vector<TextR
     }
     l.ascent = ascent;
     l.height = static_cast<int>(std::lround(static_cast<float>(skip) * layout.lineSpacing));
-    l.width += pad;
   }
   return lines;
 }
 
-glm::ivec2 TextRasterizer::measure(const std::vector<TextRun>& runs, const TextLayout& layout) {
+TextBlock TextRasterizer::layOut(const std::vector<TextRun>& runs, const TextLayout& layout) {
+  TextBlock block;
   if (!ready_ || runs.empty()) {
-    return {0, 0};
+    return block;
   }
-  glm::ivec2 size(0);
+  const int outline = outlinePixels(layout);
   const std::vector<Line> lines = lineUp(runs, layout);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    size.x = std::max(size.x, lines[i].width);
+    block.size.x = std::max(block.size.x, lines[i].width + 2 * outline);
     // The last line is as tall as its glyphs' line height, whatever the spacing.
-    size.y += i + 1 < lines.size() ? lines[i].height : std::max(lines[i].height, lines[i].ascent);
+    block.size.y +=
+        i + 1 < lines.size() ? lines[i].height : std::max(lines[i].height, lines[i].ascent);
   }
-  size.y += static_cast<int>(std::ceil(layout.outline)) * 2;
-  return size;
-}
+  block.size.y += outline * 2;
 
-RgbaImage TextRasterizer::render(const std::vector<TextRun>& runs, const TextLayout& layout) {
-  RgbaImage img;
-  const glm::ivec2 size = measure(runs, layout);
-  if (size.x <= 0 || size.y <= 0) {
-    return img;
-  }
-  img.width = size.x;
-  img.height = size.y;
-  img.pixels.assign(static_cast<std::size_t>(img.width) * img.height * 4, 0);
-  const int outline = static_cast<int>(std::ceil(layout.outline));
-  const std::vector<Line> lines = lineUp(runs, layout);
-  // Every outline first, then every fill: the face changes outline only once per text.
   const bool outlined = outline > 0 && layout.outlineColor.a > 0.0f;
-  for (const int ring : {outline, 0}) {
-    if (ring > 0 && !outlined) {
-      continue;
-    }
-    int top = outline;
-    for (const Line& l : lines) {
-      int x = outline +
-              static_cast<int>(std::lround(layout.alignX * static_cast<float>(size.x - l.width)));
-      for (const Piece& p : l.pieces) {
-        if (p.newline || p.text.empty()) {
-          continue;
-        }
-        const int px = pixelSize(p.style, layout.scale);
-        TTF_Font* f = font(p.style.bold, px, 0);
-        if (!f) {
-          continue;
-        }
-        const int y = top + l.ascent - TTF_FontAscent(f);
+  std::vector<PlacedGlyph> fills;
+  int top = outline;
+  for (const Line& l : lines) {
+    int x =
+        outline + static_cast<int>(std::lround(
+                      layout.alignX * static_cast<float>(block.size.x - 2 * outline - l.width)));
+    const int baseline = top + l.ascent;
+    for (const Piece& p : l.pieces) {
+      const int px = pixelSize(p.style, layout.scale);
+      std::int32_t pen = 0;  // 1/64 pixel from the piece's first pen
+      for (const ShapedGlyph& g : p.glyphs) {
         if (!p.space) {
-          if (TTF_Font* face = ring > 0 ? font(p.style.bold, px, ring) : f) {
-            if (SDL_Surface* s =
-                    TTF_RenderUTF8_Blended(face, p.text.c_str(), SDL_Color{255, 255, 255, 255})) {
-              composite(img, s, x - ring, y - ring, ring > 0 ? layout.outlineColor : p.style.color);
-              SDL_FreeSurface(s);
-            }
+          PlacedGlyph placed;
+          placed.key = GlyphKey{g.index, static_cast<std::uint16_t>(px), 0, p.style.bold};
+          placed.pen = glm::ivec2(x + p.inset + ((pen + g.offsetX) >> 6),
+                                  baseline - ((g.offsetY + 32) >> 6));
+          placed.colour = p.style.color;
+          fills.push_back(placed);
+          if (outlined) {
+            placed.key.outline = static_cast<std::uint8_t>(outline);
+            placed.colour = layout.outlineColor;
+            block.glyphs.push_back(placed);
           }
         }
-        x += p.width;
+        pen += g.advance;
       }
-      top += l.height;
+      x += p.width;
     }
+    top += l.height;
   }
-  return img;
+  block.outlineGlyphs = block.glyphs.size();
+  block.glyphs.insert(block.glyphs.end(), fills.begin(), fills.end());
+  return block;
+}
+
+glm::ivec2 TextRasterizer::measure(const std::vector<TextRun>& runs, const TextLayout& layout) {
+  return layOut(runs, layout).size;
+}
+
+GlyphBitmap TextRasterizer::rasterise(const GlyphKey& key) {
+  FontFace* f = face(key.bold, key.pixels);
+  return f ? f->rasterise(key.index, key.outline) : GlyphBitmap{};
 }
 
 }  // namespace pounce

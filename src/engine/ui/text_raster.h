@@ -1,19 +1,19 @@
-// TextRasterizer: lays rich-text runs out in lines and draws them into an RGBA image with
-// SDL2_ttf (antialiased, light hinting). The font is DejaVu Sans, regular and bold, found by
-// fontconfig once per process; each file is opened once and set to the size asked for. Works
-// without a window or a GL context; the UiSystem uploads the images.
+// TextRasterizer: lays rich-text runs out in lines of glyphs (shaped with their kerning, wrapped
+// at spaces, aligned) and rasterises single glyphs for the glyph atlas. The font is DejaVu Sans,
+// regular and bold, found by fontconfig once per process; each file is opened once and set to
+// the size asked for. Works without a window or a GL context.
 #pragma once
 
-#include "engine/render/png_image.h"
+#include "engine/ui/font_face.h"
+#include "engine/ui/glyph_atlas.h"
 #include "engine/ui/rich_text.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
-
-typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own name
 
 namespace pounce {
 
@@ -26,6 +26,22 @@ struct TextLayout {
   glm::vec4 outlineColor{0.0f};
 };
 
+/// A glyph of a laid-out text: its pen on the baseline, in pixels from the block's top-left
+/// (y down), and its colour.
+struct PlacedGlyph {
+  GlyphKey key;
+  glm::ivec2 pen{0};
+  glm::vec4 colour{1.0f};
+};
+
+/// A laid-out text: its size in pixels (outline included) and its glyphs, those of the outline
+/// first (they are drawn under the fill).
+struct TextBlock {
+  glm::ivec2 size{0};
+  std::vector<PlacedGlyph> glyphs;
+  std::size_t outlineGlyphs = 0;  ///< how many of `glyphs` are the outline's
+};
+
 class TextRasterizer {
  public:
   TextRasterizer();
@@ -33,18 +49,22 @@ class TextRasterizer {
   TextRasterizer(const TextRasterizer&) = delete;
   TextRasterizer& operator=(const TextRasterizer&) = delete;
 
-  /// Fonts were found and opened; when false every image is empty (logged once).
+  /// Fonts were found and opened; when false every block is empty (logged once).
   [[nodiscard]] bool ready() const noexcept { return ready_; }
-  /// The text drawn; an empty image for empty text.
-  [[nodiscard]] RgbaImage render(const std::vector<TextRun>& runs, const TextLayout& layout);
-  /// The size in pixels that render() would give, without drawing.
+  /// The text in lines of glyphs; an empty block for empty text.
+  [[nodiscard]] TextBlock layOut(const std::vector<TextRun>& runs, const TextLayout& layout);
+  /// The size in pixels of layOut()'s block.
   [[nodiscard]] glm::ivec2 measure(const std::vector<TextRun>& runs, const TextLayout& layout);
+  /// A glyph of a block, for the atlas.
+  [[nodiscard]] GlyphBitmap rasterise(const GlyphKey& key);
 
  private:
   struct Piece {
     std::string text;
     TextStyle style;
-    int width = 0;
+    std::vector<ShapedGlyph> glyphs;
+    int width = 0;  // pixels, from the leftmost ink or pen to the rightmost
+    int inset = 0;  // from the piece's left edge to the pen, for ink left of the first pen
     bool space = false;
     bool newline = false;
   };
@@ -54,23 +74,21 @@ class TextRasterizer {
     int ascent = 0;
     int height = 0;
   };
-  TTF_Font* font(bool bold, int pixels, int outline);
+  FontFace* face(bool bold, int pixels);
+  void shape(Piece& piece, float scale);
   std::vector<Line> lineUp(const std::vector<TextRun>& runs, const TextLayout& layout);
 
-  struct Face {
-    TTF_Font* font = nullptr;
+  struct Slot {
+    std::unique_ptr<FontFace> face;
     bool failed = false;
-    int pixels = 0;
-    int outline = 0;
-    int style = 0;
   };
 
   bool ready_ = false;
-  bool ttfStarted_ = false;
+  FT_Library library_ = nullptr;
   std::string regularPath_;
   std::string boldPath_;
-  Face regular_;
-  Face bold_;  // unused without a bold file: the regular face is emboldened
+  Slot regular_;
+  Slot bold_;  // the bold file, or the regular one emboldened when there is none
 };
 
 /// The file fontconfig picks for `pattern` ("DejaVu Sans:style=Bold"); empty when none. Safe

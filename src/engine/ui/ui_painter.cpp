@@ -18,7 +18,7 @@ namespace pounce {
 namespace {
 
 constexpr float kPressedShade = 0.8f;       // a held control darkens
-constexpr std::uint64_t kKeepFrames = 300;  // text textures survive this long unseen
+constexpr std::uint64_t kKeepFrames = 300;  // text layouts survive this long unseen
 
 template <class C>
 const C* enabledComponent(const Node& n) {
@@ -27,6 +27,9 @@ const C* enabledComponent(const Node& n) {
 }
 
 }  // namespace
+
+UiPainter::UiPainter(GlyphAtlas::Limits atlasLimits)
+    : atlas_([this](const GlyphKey& key) { return raster_.rasterise(key); }, atlasLimits) {}
 
 void UiPainter::drawCanvas(const Canvas& canvas, Painter2D& painter) {
   painter.pushClip(PixelRect{glm::vec2(0.0f), canvas.screenSize()});
@@ -40,6 +43,7 @@ void UiPainter::drawCanvas(const Canvas& canvas, Painter2D& painter) {
 void UiPainter::endFrame() {
   ++frame_;
   std::erase_if(cache_, [this](const auto& e) { return e.second.lastUsed + kKeepFrames < frame_; });
+  atlas_.endFrame();
 }
 
 void UiPainter::drawNode(const Node& node, Painter2D& painter, float canvasScale) {
@@ -75,10 +79,10 @@ void UiPainter::drawNode(const Node& node, Painter2D& painter, float canvasScale
   }
 }
 
-std::shared_ptr<Texture2D> UiPainter::textTexture(const Text& text, float wrapWidthUnits,
-                                                  float scale) {
+const TextBlock& UiPainter::textBlock(const Text& text, float wrapWidthUnits, float scale) {
+  static const TextBlock kNothing;
   if (text.text.empty()) {
-    return nullptr;
+    return kNothing;
   }
   TextLayout layout;
   layout.scale = scale;
@@ -96,41 +100,57 @@ std::shared_ptr<Texture2D> UiPainter::textTexture(const Text& text, float wrapWi
       text.text, text.fontSize, text.richText, text.bold, layout.alignX, c.r, c.g, c.b, c.a,
       layout.maxWidth, text.wrap, layout.lineSpacing, layout.outline, layout.outlineColor.r,
       layout.outlineColor.g, layout.outlineColor.b, layout.outlineColor.a, scale);
-  Cached& entry = cache_[key];
-  entry.lastUsed = frame_;
-  if (!entry.texture) {
+  auto [it, added] = cache_.try_emplace(key);
+  it->second.lastUsed = frame_;
+  if (added) {
     const TextStyle base{text.bold, text.color, text.fontSize};
     const std::vector<TextRun> runs = text.richText
                                           ? parseRichText(text.text, base)
                                           : std::vector<TextRun>{TextRun{text.text, base}};
-    RgbaImage img = raster_.render(runs, layout);
-    if (!img.empty()) {
-      entry.texture = Texture2D::fromRgba(img.width, img.height, std::move(img.pixels));
-    }
+    it->second.block = raster_.layOut(runs, layout);
   }
-  return entry.texture;
+  return it->second.block;
 }
 
 void UiPainter::drawText(const Text& text, const RectTransform& rt, Painter2D& painter,
                          float canvasScale) {
-  const std::shared_ptr<Texture2D> tex = textTexture(text, rt.rect().width(), canvasScale);
-  if (!tex) {
+  const TextBlock& block = textBlock(text, rt.rect().width(), canvasScale);
+  if (block.glyphs.empty()) {
     return;
   }
-  // Textures are made at the canvas's scale; a scaled node (a pulse) stretches its texture.
+  // Blocks are laid out at the canvas's scale; a scaled node (a pulse) stretches its glyphs.
   const float unit = std::abs(text.node().lossyScale().x);
   const float stretch = canvasScale > 0.0f ? unit / canvasScale : 1.0f;
-  const glm::vec2 size = glm::vec2(tex->width(), tex->height()) * stretch;
+  const glm::vec2 size = glm::vec2(block.size) * stretch;
   const PixelRect r = rt.screenRect();
   const glm::vec2 align = textAnchorFraction(text.alignment);
-  glm::vec2 at = r.min + align * (r.size() - size);
-  at = glm::round(at);  // whole pixels keep the glyphs sharp
-  const PixelRect place{at, at + size};
+  const glm::vec2 at = glm::round(r.min + align * (r.size() - size));  // whole pixels: sharp
+  const glm::vec2 topLeft(at.x, at.y + std::round(size.y));
   if (text.shadowColor.a > 0.0f) {
-    const glm::vec2 off = text.shadowOffset * unit;
-    painter.drawTexture(PixelRect{place.min + off, place.max + off}, *tex, text.shadowColor);
+    // The outline's glyphs hold the fill as well: drawn alone they make the shadow one shape.
+    const glm::vec2 off = glm::round(text.shadowOffset * unit);
+    const std::size_t end = block.outlineGlyphs > 0 ? block.outlineGlyphs : block.glyphs.size();
+    drawGlyphs(block, 0, end, topLeft + off, stretch, text.shadowColor, painter);
   }
-  painter.drawTexture(place, *tex);
+  drawGlyphs(block, 0, block.glyphs.size(), topLeft, stretch, glm::vec4(1.0f), painter);
+}
+
+void UiPainter::drawGlyphs(const TextBlock& block, std::size_t begin, std::size_t end,
+                           glm::vec2 topLeft, float stretch, const glm::vec4& tint,
+                           Painter2D& painter) {
+  for (std::size_t i = begin; i < end; ++i) {
+    const PlacedGlyph& g = block.glyphs[i];
+    const AtlasGlyph* a = atlas_.find(g.key);
+    if (!a) {
+      continue;  // a blank glyph
+    }
+    // The image's corners from the block's top-left, y down, then on screen (y up).
+    const glm::vec2 from(g.pen.x + a->bearing.x, g.pen.y - a->bearing.y);
+    const glm::vec2 to = from + glm::vec2(a->size);
+    const PixelRect rect{{topLeft.x + from.x * stretch, topLeft.y - to.y * stretch},
+                         {topLeft.x + to.x * stretch, topLeft.y - from.y * stretch}};
+    painter.drawTextureRegion(rect, *a->page, a->uv(), g.colour * tint);
+  }
 }
 
 }  // namespace pounce

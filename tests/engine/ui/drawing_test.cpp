@@ -131,41 +131,56 @@ TEST_F(DrawingTest, APressedButtonDarkens) {
   EXPECT_EQ(colours("rounded").at(0), glm::vec4(1.0f));
 }
 
-TEST_F(DrawingTest, TextIsPlacedByItsAlignmentAndCachedUntilItChanges) {
+TEST_F(DrawingTest, TextIsDrawnAGlyphAQuadPlacedByItsAlignment) {
   Node& n = box("Cash", *root, {540, 960}, {600, 200});
   n.getComponent<Image>()->color.a = 0.0f;
   auto& label = n.addComponent<Text>();
-  label.text = "120";
+  label.text = "1<color=red>20</color>";
   label.alignment = TextAnchor::UpperRight;
   label.shadowColor = glm::vec4(0, 0, 0, 0.5f);
   start();
-  ui.draw(painter);
-  std::vector<Drawn> textures;
-  for (const Drawn& d : painter.calls) {
-    if (d.what == "texture") {
-      textures.push_back(d);
+  auto glyphQuads = [&] {
+    std::vector<Drawn> out;
+    for (const Drawn& d : painter.calls) {
+      if (d.what == "texture") {
+        out.push_back(d);
+      }
     }
+    return out;
+  };
+  ui.draw(painter);
+  const std::vector<Drawn> quads = glyphQuads();
+  ASSERT_EQ(quads.size(), 6u);  // the shadow's three glyphs, then the text's
+  UiPainter layouts;            // lays text out as the system's painter does
+  const TextBlock& block = layouts.textBlock(label, 600.0f, 0.5f);
+  PixelRect ink = quads[3].rect;
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(quads[i].colour, (glm::vec4(0, 0, 0, 0.5f) * quads[i + 3].colour));
+    EXPECT_EQ(quads[i].rect.min, quads[i + 3].rect.min + glm::vec2(2, -2));  // 3 units, rounded
+    EXPECT_EQ(quads[i + 3].rect.min, glm::round(quads[i + 3].rect.min));     // whole pixels
+    EXPECT_EQ(quads[i + 3].texture, quads[3].texture);                       // one atlas page
+    ink = PixelRect{glm::min(ink.min, quads[i + 3].rect.min),
+                    glm::max(ink.max, quads[i + 3].rect.max)};
   }
-  ASSERT_EQ(textures.size(), 2u);  // the shadow, then the text
-  EXPECT_EQ(textures[0].colour, glm::vec4(0, 0, 0, 0.5f));
-  const PixelRect box = textures[1].rect;
-  EXPECT_NEAR(box.max.x, 420.0f, 1.0f);  // the label's right edge: 540 + 300 units, halved
-  EXPECT_NEAR(box.max.y, 530.0f, 1.0f);
-  EXPECT_EQ(static_cast<int>(box.width()), textures[1].texture->width());
+  EXPECT_EQ(quads[3].colour, glm::vec4(1.0f));
+  EXPECT_EQ(quads[4].colour, glm::vec4(1, 0, 0, 1));
+  // The block's upper-right corner is the label's: 540 + 300 units and 960 + 100, halved.
+  EXPECT_NEAR(ink.max.x, 420.0f, 2.0f);
+  EXPECT_LE(ink.max.y, 530.0f);
+  EXPECT_GT(ink.max.y, 530.0f - static_cast<float>(block.size.y) / 3.0f);
+  EXPECT_NEAR(ink.min.x, 420.0f - static_cast<float>(block.size.x), 2.0f);
 
-  const Texture2D* first = textures[1].texture;
+  // The same look draws the same quads; a pulse stretches them about the anchor.
   painter.calls.clear();
   ui.draw(painter);
-  EXPECT_EQ(painter.calls.back().what, "unclip");
-  EXPECT_EQ(painter.calls[painter.calls.size() - 2].texture, first);  // same look, same texture
-
-  // A pulse stretches the texture it has instead of drawing a new one.
+  ASSERT_EQ(glyphQuads().size(), 6u);
+  EXPECT_EQ(glyphQuads()[5].rect, quads[5].rect);
   n.setLocalScale(glm::vec3(1.25f, 1.25f, 1.0f));
   painter.calls.clear();
   ui.draw(painter);
-  const Drawn& pulsed = painter.calls[painter.calls.size() - 2];
-  EXPECT_EQ(pulsed.texture, first);
-  EXPECT_NEAR(pulsed.rect.width(), first->width() * 1.25f, 0.01f);
+  const Drawn pulsed = glyphQuads()[5];
+  EXPECT_NEAR(pulsed.rect.width(), quads[5].rect.width() * 1.25f, 0.01f);
+  EXPECT_GT(pulsed.rect.max.x, quads[5].rect.max.x);
 }
 
 }  // namespace

@@ -1,50 +1,25 @@
-// Text drawn by SDL2_ttf into plain images, with no window and no GL.
+// Text laid out in glyphs and single glyphs rasterised, with no window and no GL.
 #include "engine/ui/text_raster.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace pounce {
 namespace {
 
 const TextStyle kWhite{false, glm::vec4(1.0f), 40.0f};
 
-struct Coverage {
-  int inked = 0;    // pixels with some alpha
-  int reddish = 0;  // inked pixels that are clearly red
-  int leftmost = 1 << 30;
-};
-
-Coverage inspect(const RgbaImage& img, int x0 = 0, int x1 = -1, int y0 = 0, int y1 = -1) {
-  if (x1 < 0) {
-    x1 = img.width;
-  }
-  if (y1 < 0) {
-    y1 = img.height;
-  }
-  Coverage c;
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      const std::uint8_t* p = &img.pixels[(static_cast<std::size_t>(y) * img.width + x) * 4];
-      if (p[3] < 128) {
-        continue;
-      }
-      ++c.inked;
-      c.leftmost = std::min(c.leftmost, x);
-      if (p[0] > 200 && p[1] < 60 && p[2] < 60) {
-        ++c.reddish;
-      }
-    }
-  }
-  return c;
-}
-
 struct TextRasterTest : ::testing::Test {
   TextRasterizer raster;
   void SetUp() override {
     ASSERT_TRUE(raster.ready()) << "no font: is fonts-dejavu-core installed?";
   }
-  RgbaImage draw(const std::string& text, TextLayout layout = {}) {
-    return raster.render(parseRichText(text, kWhite), layout);
+  TextBlock lay(const std::string& text, TextLayout layout = {}) {
+    return raster.layOut(parseRichText(text, kWhite), layout);
+  }
+  glm::ivec2 size(const std::string& text, TextLayout layout = {}) {
+    return lay(text, layout).size;
   }
 };
 
@@ -53,44 +28,83 @@ TEST_F(TextRasterTest, FontconfigFindsDejaVu) {
   EXPECT_NE(findFontFile("DejaVu Sans:style=Bold").find("Bold"), std::string::npos);
 }
 
-TEST_F(TextRasterTest, DrawsAntialiasedGlyphs) {
-  const RgbaImage img = draw("Hello 123");
-  ASSERT_FALSE(img.empty());
-  EXPECT_EQ(img.pixels.size(), static_cast<std::size_t>(img.width * img.height * 4));
-  EXPECT_GT(inspect(img).inked, 200);
-  int partial = 0;  // edge pixels between clear and solid
-  for (std::size_t i = 3; i < img.pixels.size(); i += 4) {
-    partial += img.pixels[i] > 20 && img.pixels[i] < 235;
+TEST_F(TextRasterTest, GlyphsFollowEachOtherInsideTheMeasuredBlock) {
+  const TextBlock b = lay("Hello 123");
+  ASSERT_EQ(b.glyphs.size(), 8u);  // the space takes room but draws nothing
+  EXPECT_EQ(b.outlineGlyphs, 0u);
+  EXPECT_EQ(raster.measure(parseRichText("Hello 123", kWhite), {}), b.size);
+  EXPECT_GT(b.size.x, 150);
+  EXPECT_EQ(b.size.y, 47);  // DejaVu Sans's line at 40 pixels
+  for (std::size_t i = 1; i < b.glyphs.size(); ++i) {
+    EXPECT_GT(b.glyphs[i].pen.x, b.glyphs[i - 1].pen.x);
+    EXPECT_EQ(b.glyphs[i].pen.y, b.glyphs[0].pen.y);  // one baseline
   }
-  EXPECT_GT(partial, 50);
-  EXPECT_EQ(raster.measure(parseRichText("Hello 123", kWhite), {}),
-            glm::ivec2(img.width, img.height));
-  EXPECT_TRUE(draw("").empty());
+  // Every glyph's ink lies in the block, give or take a pixel of overhang.
+  for (const PlacedGlyph& g : b.glyphs) {
+    const GlyphBitmap bm = raster.rasterise(g.key);
+    EXPECT_GE(g.pen.x + bm.left, -1);
+    EXPECT_LE(g.pen.x + bm.left + bm.width, b.size.x + 1);
+    EXPECT_GE(g.pen.y - bm.top, 0);
+    EXPECT_LE(g.pen.y - bm.top + bm.height, b.size.y);
+  }
+  EXPECT_TRUE(lay("").glyphs.empty());
+  EXPECT_EQ(size(""), glm::ivec2(0));
+}
+
+TEST_F(TextRasterTest, GlyphsAreAntialiasedAndAnOutlineGrowsThem) {
+  const TextBlock b = lay("O");
+  ASSERT_EQ(b.glyphs.size(), 1u);
+  const GlyphBitmap fill = raster.rasterise(b.glyphs[0].key);
+  ASSERT_FALSE(fill.coverage.empty());
+  const auto partial = std::count_if(fill.coverage.begin(), fill.coverage.end(),
+                                     [](std::uint8_t c) { return c > 20 && c < 235; });
+  EXPECT_GT(partial, 20);
+  GlyphKey ringed = b.glyphs[0].key;
+  ringed.outline = 3;
+  const GlyphBitmap ring = raster.rasterise(ringed);
+  EXPECT_NEAR(ring.width, fill.width + 6, 1);
+  EXPECT_NEAR(ring.left, fill.left - 3, 1);
+  EXPECT_NEAR(ring.top, fill.top + 3, 1);
+  // The ring holds the fill as well: the middle of the O's stroke is covered in both.
+  const int y = fill.height / 2;
+  const int x = std::find_if(fill.coverage.begin() + y * fill.width,
+                             fill.coverage.begin() + (y + 1) * fill.width,
+                             [](std::uint8_t c) { return c == 255; }) -
+                (fill.coverage.begin() + y * fill.width);
+  const int rx = x + fill.left - ring.left;
+  const int ry = y + ring.top - fill.top;
+  EXPECT_EQ(ring.coverage[static_cast<std::size_t>(ry) * ring.width + rx], 255);
 }
 
 TEST_F(TextRasterTest, RichTextChangesColourWeightAndSize) {
-  const Coverage plain = inspect(draw("cash"));
-  EXPECT_EQ(plain.reddish, 0);
-  EXPECT_GT(inspect(draw("<color=red>cash</color>")).reddish, plain.inked / 2);
-  EXPECT_GT(draw("<b>cash</b>").width, draw("cash").width);
-  const RgbaImage big = draw("<size=80>cash</size>");
-  EXPECT_GT(big.height, draw("cash").height * 3 / 2);
+  const TextBlock b = lay("a<color=red>b</color><b>c</b>");
+  ASSERT_EQ(b.glyphs.size(), 3u);
+  EXPECT_EQ(b.glyphs[0].colour, glm::vec4(1.0f));
+  EXPECT_EQ(b.glyphs[1].colour, glm::vec4(1, 0, 0, 1));
+  EXPECT_FALSE(b.glyphs[1].key.bold);
+  EXPECT_TRUE(b.glyphs[2].key.bold);
+  EXPECT_GT(size("<b>cash</b>").x, size("cash").x);
+  EXPECT_GT(size("<size=80>cash</size>").y, size("cash").y * 3 / 2);
   // The canvas scale multiplies sizes.
   TextLayout half;
   half.scale = 0.5f;
-  EXPECT_NEAR(draw("cash", half).width, draw("cash").width / 2, 3);
+  EXPECT_NEAR(size("cash", half).x, size("cash").x / 2, 3);
+  EXPECT_EQ(lay("cash", half).glyphs[0].key.pixels, 20);
 }
 
 TEST_F(TextRasterTest, LongTextWrapsAtSpacesWithinTheWidth) {
   const std::string line = "Catch the mouse before it gets away";
-  const RgbaImage one = draw(line);
+  const glm::ivec2 one = size(line);
   TextLayout narrow;
-  narrow.maxWidth = static_cast<float>(one.width) / 2.5f;
-  const RgbaImage wrapped = draw(line, narrow);
-  EXPECT_LE(static_cast<float>(wrapped.width), narrow.maxWidth);
-  EXPECT_GE(wrapped.height, one.height * 3);
+  narrow.maxWidth = static_cast<float>(one.x) / 2.5f;
+  const TextBlock wrapped = lay(line, narrow);
+  EXPECT_LE(static_cast<float>(wrapped.size.x), narrow.maxWidth);
+  EXPECT_GE(wrapped.size.y, one.y * 3);
+  for (const PlacedGlyph& g : wrapped.glyphs) {
+    EXPECT_LE(static_cast<float>(g.pen.x), narrow.maxWidth);
+  }
   // An explicit break makes a line of its own even when it would fit.
-  EXPECT_GE(draw("a\nb").height, one.height * 2 - 2);
+  EXPECT_GE(size("a\nb").y, one.y * 2 - 2);
 }
 
 TEST_F(TextRasterTest, ShortLinesFollowTheAlignment) {
@@ -98,21 +112,32 @@ TEST_F(TextRasterTest, ShortLinesFollowTheAlignment) {
   left.alignX = 0.0f;
   TextLayout right;
   right.alignX = 1.0f;
-  const RgbaImage l = draw("a much longer first line\nend", left);
-  const RgbaImage r = draw("a much longer first line\nend", right);
-  const int half = l.height / 2;
-  EXPECT_LT(inspect(l, 0, -1, half).leftmost, l.width / 4);
-  EXPECT_GT(inspect(r, 0, -1, half).leftmost, r.width / 2);
+  const TextBlock l = lay("a much longer first line\nend", left);
+  const TextBlock r = lay("a much longer first line\nend", right);
+  ASSERT_EQ(l.glyphs.size(), r.glyphs.size());
+  const PlacedGlyph& lastLineStartL = l.glyphs[l.glyphs.size() - 3];
+  const PlacedGlyph& lastLineStartR = r.glyphs[r.glyphs.size() - 3];
+  EXPECT_LT(lastLineStartL.pen.x, l.size.x / 8);
+  EXPECT_GT(lastLineStartR.pen.x, r.size.x / 2);
+  EXPECT_GT(lastLineStartL.pen.y, l.glyphs[0].pen.y);
 }
 
-TEST_F(TextRasterTest, AnOutlineFramesTheGlyphs) {
+TEST_F(TextRasterTest, AnOutlineIsLaidUnderTheGlyphsAndPadsTheBlock) {
   TextLayout outlined;
-  outlined.outline = 3.0f;
+  outlined.outline = 2.5f;  // rounds up to whole pixels
   outlined.outlineColor = glm::vec4(1, 0, 0, 1);
-  const RgbaImage plain = draw("x3");
-  const RgbaImage img = draw("x3", outlined);
-  EXPECT_EQ(img.width, plain.width + 6);
-  EXPECT_GT(inspect(img).reddish, 50);
+  const TextBlock plain = lay("x3");
+  const TextBlock b = lay("x3", outlined);
+  EXPECT_EQ(b.size, plain.size + glm::ivec2(6));
+  ASSERT_EQ(b.glyphs.size(), 4u);
+  EXPECT_EQ(b.outlineGlyphs, 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(b.glyphs[i].key.outline, 3);
+    EXPECT_EQ(b.glyphs[i].colour, outlined.outlineColor);
+    EXPECT_EQ(b.glyphs[i].pen, b.glyphs[i + 2].pen);  // the ring sits on its glyph
+    EXPECT_EQ(b.glyphs[i + 2].key.outline, 0);
+    EXPECT_EQ(b.glyphs[i + 2].pen, plain.glyphs[i].pen + glm::ivec2(3));
+  }
 }
 
 }  // namespace
