@@ -9,6 +9,7 @@
 #include <glm/matrix.hpp>
 
 #include <cmath>
+#include <cstring>
 
 namespace pounce {
 
@@ -77,22 +78,47 @@ bool RectTransform::containsScreenPoint(glm::vec2 p) const {
   return rect_.contains(glm::vec2(node().inverseTransformPoint(glm::vec3(p, 0.0f))));
 }
 
+namespace {
+
+// Bit for bit, so that a change of the sign of a zero still counts and a NaN that stays one
+// does not place again.
+template <class T>
+bool sameBits(const T& a, const T& b) noexcept {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+LayoutPlan::Inputs LayoutPlan::inputsOf(const RectTransform& rect) {
+  return Inputs{rect.anchorMin,        rect.anchorMax, rect.pivot,
+                rect.anchoredPosition, rect.sizeDelta, rect.node().localPosition()};
+}
+
 void LayoutPlan::layOut(Node& root, const PixelRect& rootRect) {
   const std::uint64_t version = root.scene().structureVersion();
   if (!planned_ || version != version_) {
     steps_.clear();
     plan(root, kRoot);
-    rects_.resize(steps_.size());
+    rects_.assign(steps_.size(), PixelRect{});
     version_ = version;
     planned_ = true;
   }
+  const bool rootChanged = !sameBits(rootRect, rootRect_);
+  rootRect_ = rootRect;
   for (std::size_t i = 0; i < steps_.size(); ++i) {
-    const Step& step = steps_[i];
+    Step& step = steps_[i];
+    step.rectChanged = false;
     if (!step.rect) {
-      rects_[i] = PixelRect{};
+      continue;  // its rectangle stays the zero one
+    }
+    const bool parentChanged = step.parent == kRoot ? rootChanged : steps_[step.parent].rectChanged;
+    if (step.placed && !parentChanged && sameBits(inputsOf(*step.rect), step.placedWith)) {
       continue;
     }
     step.rect->place(step.parent == kRoot ? rootRect : rects_[step.parent]);
+    step.placedWith = inputsOf(*step.rect);
+    step.placed = true;
+    step.rectChanged = !sameBits(step.rect->rect(), rects_[i]);
     rects_[i] = step.rect->rect();
   }
 }

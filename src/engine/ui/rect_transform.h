@@ -69,22 +69,34 @@ class RectTransform final : public Component {
 
 /// The order in which to lay out every RectTransform below a node (hidden ones too, so their
 /// places are known), kept until the scene's structure changes. A node without a RectTransform
-/// passes a zero rectangle at its origin to its own children.
+/// passes a zero rectangle at its origin to its own children. A rectangle whose inputs (its
+/// fields, its node's local position and its parent's rectangle) are as they were after its
+/// last placing is left alone, since placing it again would change nothing.
 class LayoutPlan {
  public:
   /// Places everything below `root` inside `rootRect` (the root's local rectangle).
   void layOut(Node& root, const PixelRect& rootRect);
 
  private:
+  // What RectTransform::place reads, as it stood when the placing was done.
+  struct Inputs {
+    glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    glm::vec3 localPosition;
+  };
   struct Step {
     RectTransform* rect;  // null for a node without one
     std::size_t parent;   // the step above, or kRoot
+    Inputs placedWith{};
+    bool placed = false;
+    bool rectChanged = false;  // in this pass; its children are placed again
   };
   static constexpr std::size_t kRoot = static_cast<std::size_t>(-1);
   void plan(Node& node, std::size_t parent);
+  static Inputs inputsOf(const RectTransform& rect);
 
   std::vector<Step> steps_;
-  std::vector<PixelRect> rects_;  // each step's rectangle in this pass
+  std::vector<PixelRect> rects_;  // each step's rectangle, as last placed
+  PixelRect rootRect_;
   std::uint64_t version_ = 0;
   bool planned_ = false;
 };

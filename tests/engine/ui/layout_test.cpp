@@ -198,6 +198,46 @@ TEST_F(LayoutTest, AMovedNodeKeepsItsPlaceAndStillFollowsItsAnchors) {
   EXPECT_NEAR(item.localPosition().y, top, 0.01f);
 }
 
+// The layout leaves alone what did not change, so every input must still reach the rects below
+// it on the next layout: a field written by code, a parent resized, a node moved, the screen.
+TEST_F(LayoutTest, EveryChangeReachesTheRectsBelowOnTheNextLayout) {
+  Node& root = canvas({1080, 1920}, 0.0f);  // one pixel per unit at any height
+  Node& panel = scene->createNode("Panel", &root);
+  auto& panelRect = rect(panel, {0, 0}, {1, 1}, {0, 0}, {-80, -80});
+  Node& bar = scene->createNode("Bar", &panel);
+  auto& barRect = rect(bar, {0, 1}, {1, 1}, {0, 0}, {0, 100}, {0.5f, 1});
+  Node& icon = scene->createNode("Icon", &bar);
+  auto& iconRect = rect(icon, {1, 0}, {1, 0}, {-10, 10}, {40, 40}, {1, 0});
+  start();
+  expectRect(iconRect.screenRect(), {990, 1790}, {1030, 1830});
+
+  panelRect.sizeDelta = {-200, -200};  // the panel shrinks: the bar and its icon come with it
+  idle();
+  expectRect(barRect.screenRect(), {100, 1720}, {980, 1820});
+  expectRect(iconRect.screenRect(), {930, 1730}, {970, 1770});
+
+  barRect.pivot = {0.5f, 0};  // the bar hangs from its pivot now: its rectangle moves up
+  idle();
+  expectRect(barRect.screenRect(), {100, 1820}, {980, 1920});
+  expectRect(iconRect.screenRect(), {930, 1830}, {970, 1870});
+
+  icon.setLocalPosition({-100, 0, 5});  // moved by code: kept, and read back
+  idle();
+  EXPECT_EQ(icon.localPosition(), glm::vec3(-100, 0, 5));
+  EXPECT_EQ(iconRect.anchoredPosition, glm::vec2(-540, 0));
+
+  // A taller screen: the panel grows, the bar moves up with the panel's top at the same size,
+  // and the icon rides along on it.
+  screen.setSize(1080, 2340);
+  idle();
+  expectRect(barRect.screenRect(), {100, 2240}, {980, 2340});
+  expectRect(iconRect.screenRect(), {400, 2240}, {440, 2280});
+
+  iconRect.sizeDelta = {80, 40};
+  idle();
+  expectRect(iconRect.screenRect(), {360, 2240}, {440, 2280});
+}
+
 TEST_F(LayoutTest, HiddenNodesAreLaidOutToo) {
   Node& root = canvas({1080, 1920});
   Node& pool = scene->createNode("Pool", &root);
