@@ -34,15 +34,11 @@ class ClockAdvance final : public System {
   Clock& clock_;
 };
 
-// Phase 1: what the engine itself does at the start of every frame: the renderer's warm-up
-// must be over (the frame draws on this thread), and sound follows the game's pause.
-class FrameStart final : public System {
+// Phase 1: sound follows the game's pause.
+class PauseFollower final : public System {
  public:
-  explicit FrameStart(EngineServices& engine) : engine_(engine) {}
-  void beginFrame(Scene&) override {
-    engine_.finishStartUp();
-    engine_.followPause();
-  }
+  explicit PauseFollower(EngineServices& engine) : engine_(engine) {}
+  void beginFrame(Scene&) override { engine_.followPause(); }
 
  private:
   EngineServices& engine_;
@@ -137,10 +133,9 @@ std::unique_ptr<EngineServices> EngineServices::create(FrameLoop& loop, const En
   if (!displayed) return nullptr;
   if (e->window_) e->haptics_->setMotor(std::make_unique<GamepadRumble>(e->window_->gamepads()));
 
-  // Frame order among the systems: the frame's start (the warm-up's end, the pause of sound),
-  // interface input, physics, tweens, animators, rendering, audio mixing, the clock, and last
-  // the settings commit.
-  e->addSystem<FrameStart>(*e);
+  // Frame order among the systems: the pause of sound, interface input, physics, tweens, animators,
+  // rendering, audio mixing, the clock, and last the settings commit.
+  e->addSystem<PauseFollower>(*e);
   e->ui_ = std::make_unique<UiSystem>(services);
   loop.addSystem(*e->ui_);
   services.provide(&e->addSystem<PhysicsWorld>());
@@ -151,22 +146,7 @@ std::unique_ptr<EngineServices> EngineServices::create(FrameLoop& loop, const En
   if (e->audioDevice_) services.provide(&e->addSystem<AudioSystem>(*e->audioDevice_));
   e->addSystem<ClockAdvance>(e->clock_);
   e->addSystem<StoreCommit>(*e->store_);
-  if (e->renderer_) e->startWarmUp();
   return e;
-}
-
-void EngineServices::startWarmUp() {
-  window_->releaseContext();
-  warmUp_ = std::thread([this] {
-    if (window_->takeContext()) renderer_->warmUp();
-    window_->releaseContext();
-  });
-}
-
-void EngineServices::finishStartUp() {
-  if (!warmUp_.joinable()) return;
-  warmUp_.join();
-  window_->takeContext();
 }
 
 void EngineServices::closeStoreForExit() {
@@ -176,13 +156,10 @@ void EngineServices::closeStoreForExit() {
   store_.reset();
 }
 
-EngineServices::~EngineServices() {
-  finishStartUp();
-}
+EngineServices::~EngineServices() = default;
 
 WindowEvents EngineServices::pumpWindow() {
   if (!window_) return {};
-  finishStartUp();
   const WindowEvents events = window_->pumpEvents(loop_.services().input);
   if (events.resized) screen_.setSize(window_->drawableSize().x, window_->drawableSize().y);
   if (events.paused) {

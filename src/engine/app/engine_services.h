@@ -20,7 +20,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace pounce {
@@ -64,10 +63,6 @@ class EngineServices {
   void closeStoreForExit();
   [[nodiscard]] Renderer* renderer() noexcept { return renderer_.get(); }
 
-  /// Waits for the renderer's warm-up, which runs on a thread of its own from the end of
-  /// create() (see Renderer::warmUp), and makes the GL context current here again. Call it
-  /// before anything on this thread uses GL; the first frame and pumpWindow() call it anyway.
-  void finishStartUp();
   /// Reads the window's events into the input, lays the interface out for a new drawable size
   /// and pauses the frame loop while the window is minimised or without focus. Headless:
   /// reports nothing.
@@ -80,7 +75,6 @@ class EngineServices {
   template <class S, class... Args>
   S& addSystem(Args&&... args);
   bool openDisplay(const WindowOptions& options, std::string& error);
-  void startWarmUp();
   /// The window asked for, with the stored multisampling setting when it leaves that open.
   [[nodiscard]] WindowOptions windowOptions(const WindowOptions& asked) const;
 
@@ -99,7 +93,6 @@ class EngineServices {
   std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<TweenSystem> tweens_;
   std::vector<std::unique_ptr<System>> systems_;
-  std::thread warmUp_;  // joined before the renderer and the window go
 };
 
 }  // namespace pounce

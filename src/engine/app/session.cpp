@@ -183,13 +183,24 @@ bool Session::setUp(std::string& error, int& exitCode) {
 
   if (options_.level) engine_->store().setInt(game_.levelIndexKey, *options_.level - 1);
   exitCode = 2;
-  if (!loop_->load(0)) {
+  if (!loadFirstScene()) {
     error = "pounce: the scene " + sceneFile_.string() + " cannot be played";
     return false;
   }
-  engine_->finishStartUp();
   exitCode = 0;
   return true;
+}
+
+bool Session::loadFirstScene() {
+  Renderer* renderer = engine_->renderer();
+  if (!renderer) return loop_->load(0);
+  // The scene builds on a thread of its own (it needs no GL) while the renderer warms up here,
+  // where the GL context is current.
+  bool loaded = false;
+  std::thread loading([&] { loaded = loop_->load(0); });
+  renderer->warmUp();
+  loading.join();
+  return loaded;
 }
 
 void Session::showIcon(Window& window) const {

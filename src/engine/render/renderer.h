@@ -58,9 +58,8 @@ class Renderer : public System {
   void render(Scene& scene) override;
   /// Draws one small scene of every kind of surface this renderer has, and the painter's fills
   /// and textures, so a software GL driver builds its shader code before the first frame
-  /// (which then costs what later frames do). The overlays are not drawn, so it may run on a
-  /// thread of its own (with the context current there) while the scene loads. The next frame
-  /// clears what it leaves in the back buffer.
+  /// (which then costs what later frames do), e.g. while the scene loads on another thread.
+  /// The overlays are not drawn. The next frame clears what it leaves in the back buffer.
   void warmUp();
 
   [[nodiscard]] Overlays& overlays() noexcept { return overlays_; }

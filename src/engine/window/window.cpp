@@ -172,17 +172,6 @@ bool Window::openSurface(int samples, bool shown, std::string& error) {
   return false;
 }
 
-void Window::releaseContext() {
-  SDL_GL_MakeCurrent(window_, nullptr);
-}
-
-bool Window::takeContext() {
-  if (SDL_GL_MakeCurrent(window_, context_) == 0) return true;
-  log::error(fmt::format("window: the GL context could not be made current ({}); nothing is drawn",
-                         SDL_GetError()));
-  return false;
-}
-
 void Window::closeSurface() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);

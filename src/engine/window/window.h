@@ -73,13 +73,6 @@ class Window {
   /// Samples per pixel of the default framebuffer (0: no multisampling).
   [[nodiscard]] int samples() const noexcept { return samples_; }
 
-  /// Hands the GL context over: after releaseContext() here, another thread may take it and
-  /// draw, release it, and this thread take it back. GL calls need the context current.
-  void releaseContext();
-  /// Makes the context current on the calling thread; false, with SDL's reason logged, when the
-  /// driver refuses.
-  bool takeContext();
-
   /// Reads every pending event into `input`; the gamepad's stick and tap button too.
   WindowEvents pumpEvents(Input& input);
   /// Shows the frame drawn into the back buffer.
