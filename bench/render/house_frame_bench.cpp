@@ -2,6 +2,7 @@
 // the whole frame loop (the menu over the level's room) with the renderer and the interface.
 // The argument is the level shown behind the menu (1 = the first).
 //   bench_render --benchmark_filter=HouseFrame --benchmark_counters_tabular=true
+#include "engine/render/gl_painter.h"
 #include "support/house_session.h"
 
 #include <benchmark/benchmark.h>
@@ -36,6 +37,9 @@ void HouseFrame(benchmark::State& state) {
   state.counters["fps"] =
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["draws"] = engine->renderer()->stats().drawCalls;
+  if (const auto* painter = dynamic_cast<const GlPainter*>(&engine->renderer()->painter())) {
+    state.counters["uiDraws"] = painter->batches();
+  }
   state.counters["triangles"] = engine->renderer()->stats().triangles;
   state.counters["culled"] = engine->renderer()->stats().culled;
 }

@@ -94,15 +94,18 @@ void GlPainter::drawTextureRegion(const PixelRect& rect, const Texture2D& textur
 unsigned GlPainter::upload(const Texture2D& texture) {
   if (!texture.gpuStale()) return texture.gpuName();
   unsigned name = texture.gpuName();
+  const bool coverage = texture.bytesPerPixel() == 1;
+  const GLenum format = coverage ? GL_RED : GL_RGBA;
   if (const auto rows = texture.writtenRows()) {
     // Only fresh parts changed, which no gathered draw samples: send them, keep the batch.
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const auto [first, last] = *rows;
     if (last > first) {
-      glTexSubImage2D(
-          GL_TEXTURE_2D, 0, 0, first, texture.width(), last - first, GL_RGBA, GL_UNSIGNED_BYTE,
-          texture.pixels().data() + static_cast<std::size_t>(first) * texture.width() * 4u);
+      const std::size_t rowBytes =
+          std::size_t(texture.width()) * std::size_t(texture.bytesPerPixel());
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, texture.width(), last - first, format,
+                      GL_UNSIGNED_BYTE, texture.pixels().data() + std::size_t(first) * rowBytes);
     }
     texture.setGpu(name);
     return name;
@@ -111,8 +114,15 @@ unsigned GlPainter::upload(const Texture2D& texture) {
   if (name == 0) glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, texture.pixels().data());
+  glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, texture.width(), texture.height(), 0,
+               format, GL_UNSIGNED_BYTE, texture.pixels().data());
+  // Coverage is sampled as white with that alpha, so one shader draws both kinds.
+  const GLint swizzle[4] = {coverage ? GL_ONE : GL_RED, coverage ? GL_ONE : GL_GREEN,
+                            coverage ? GL_ONE : GL_BLUE, coverage ? GL_RED : GL_ALPHA};
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

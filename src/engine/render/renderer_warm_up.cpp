@@ -61,6 +61,8 @@ void Renderer::warmUp() {
   painter_->fillRoundedRect(PixelRect{{0, 0}, {4, 4}}, 1.0f, {1, 1, 1, 0.5f});
   painter_->drawTexture(PixelRect{{0, 0}, {4, 4}}, *square, {1, 1, 1, 1});
   painter_->drawTexture(PixelRect{{0, 0}, {3, 5}}, *oblong, {1, 1, 1, 1});
+  const auto glyphs = Texture2D::fromCoverage(4, 4, std::vector<std::uint8_t>(16, 255));
+  painter_->drawTexture(PixelRect{{0, 0}, {4, 4}}, *glyphs, {1, 1, 1, 1});  // the text's kind
   painter_->end();
   glBindVertexArray(0);
 }

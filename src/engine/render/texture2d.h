@@ -1,4 +1,5 @@
-// Texture2D: an RGBA8 image for the 2D painter (text, icons, images of the interface).
+// Texture2D: an image for the 2D painter (icons, images of the interface, the glyph atlas), in
+// RGBA8 or as coverage only (one byte a pixel, drawn white with that alpha).
 // It is plain data until the renderer first draws it; then the GPU copy is made (and made
 // again after replace()). It can be built and inspected headless.
 #pragma once
@@ -19,20 +20,27 @@ class Texture2D {
   /// top of the image down. Returns nullptr when the size does not match or is not positive.
   [[nodiscard]] static std::shared_ptr<Texture2D> fromRgba(int width, int height,
                                                            std::vector<std::uint8_t> pixels);
+  /// The same with `coverage` of width*height bytes: white pixels of that alpha, a quarter of
+  /// the memory of RGBA.
+  [[nodiscard]] static std::shared_ptr<Texture2D> fromCoverage(int width, int height,
+                                                               std::vector<std::uint8_t> coverage);
   Texture2D(const Texture2D&) = delete;
   Texture2D& operator=(const Texture2D&) = delete;
   ~Texture2D();
 
   [[nodiscard]] int width() const noexcept { return width_; }
   [[nodiscard]] int height() const noexcept { return height_; }
+  /// 4 for RGBA, 1 for coverage.
+  [[nodiscard]] int bytesPerPixel() const noexcept { return bytesPerPixel_; }
   [[nodiscard]] const std::vector<std::uint8_t>& pixels() const noexcept { return pixels_; }
-  /// Replaces the image (same rules as fromRgba); false, and nothing changes, on a bad size.
+  /// Replaces the image, in the same format (same rules as fromRgba / fromCoverage); false, and
+  /// nothing changes, on a bad size.
   bool replace(int width, int height, std::vector<std::uint8_t> pixels);
-  /// Overwrites the `width` x `height` block at (x, y) from the top-left with `rgba` (rows of
-  /// width*4 bytes); false, and nothing changes, when it does not fit. Meant for parts no draw
-  /// has used yet (a new glyph in an atlas): the renderer then sends only the rows written,
-  /// without first finishing the draws it holds.
-  bool write(int x, int y, int width, int height, const std::uint8_t* rgba);
+  /// Overwrites the `width` x `height` block at (x, y) from the top-left with `data` (rows of
+  /// width * bytesPerPixel() bytes); false, and nothing changes, when it does not fit. Meant for
+  /// parts no draw has used yet (a new glyph in an atlas): the renderer then sends only the rows
+  /// written, without first finishing the draws it holds.
+  bool write(int x, int y, int width, int height, const std::uint8_t* data);
   /// Names a pixel that is opaque white, as are its neighbours (an atlas keeps one), so the
   /// painter can draw plain shapes from this texture too and keep them in its batch.
   void setWhitePixel(glm::ivec2 pixel) noexcept { whitePixel_ = pixel; }
@@ -53,8 +61,11 @@ class Texture2D {
 
  private:
   Texture2D() = default;
+  [[nodiscard]] static std::shared_ptr<Texture2D> make(int width, int height, int bytesPerPixel,
+                                                       std::vector<std::uint8_t> pixels);
   int width_ = 0;
   int height_ = 0;
+  int bytesPerPixel_ = 4;
   std::vector<std::uint8_t> pixels_;
   std::uint64_t version_ = 1;
   std::optional<glm::ivec2> whitePixel_;

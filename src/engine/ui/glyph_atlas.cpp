@@ -57,10 +57,10 @@ bool GlyphAtlas::place(const GlyphBitmap& bitmap, Entry& entry) {
   if (page == pages_.size()) {
     if (pages_.size() < static_cast<std::size_t>(limits_.maxPages)) {
       Page fresh;
-      fresh.texture = Texture2D::fromRgba(
+      fresh.texture = Texture2D::fromCoverage(
           limits_.pageWidth, limits_.firstPageHeight,
           std::vector<std::uint8_t>(
-              static_cast<std::size_t>(limits_.pageWidth) * limits_.firstPageHeight * 4u, 0));
+              static_cast<std::size_t>(limits_.pageWidth) * limits_.firstPageHeight, 0));
       start(fresh);
       pages_.push_back(std::move(fresh));
     } else {
@@ -71,13 +71,9 @@ bool GlyphAtlas::place(const GlyphBitmap& bitmap, Entry& entry) {
       return false;
     }
   }
-  // White pixels, the coverage in alpha: the painter's colour makes the glyph's colour.
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(bitmap.width) * bitmap.height * 4u, 255);
-  for (std::size_t i = 0; i < bitmap.coverage.size(); ++i) {
-    rgba[i * 4 + 3] = bitmap.coverage[i];
-  }
   Page& p = pages_[page];
-  p.texture->write(corner.x + kGap, corner.y + kGap, bitmap.width, bitmap.height, rgba.data());
+  p.texture->write(corner.x + kGap, corner.y + kGap, bitmap.width, bitmap.height,
+                   bitmap.coverage.data());
   entry.page = page;
   entry.glyph.page = p.texture.get();
   entry.glyph.corner = corner + glm::ivec2(kGap);
@@ -116,7 +112,7 @@ bool GlyphAtlas::grow(Page& page) {
   }
   const int taller = std::min(height * 2, limits_.maxPageHeight);
   std::vector<std::uint8_t> pixels = page.texture->pixels();
-  pixels.resize(static_cast<std::size_t>(limits_.pageWidth) * taller * 4u, 0);
+  pixels.resize(static_cast<std::size_t>(limits_.pageWidth) * taller, 0);
   return page.texture->replace(limits_.pageWidth, taller, std::move(pixels));
 }
 
@@ -133,7 +129,7 @@ void GlyphAtlas::empty(std::size_t index) {
 // Every page begins with a small white square, which the painter draws plain shapes from.
 void GlyphAtlas::start(Page& page) {
   constexpr int kWhite = 3;
-  const std::vector<std::uint8_t> white(kWhite * kWhite * 4, 255);
+  const std::vector<std::uint8_t> white(kWhite * kWhite, 255);
   page.texture->write(kGap, kGap, kWhite, kWhite, white.data());
   page.texture->setWhitePixel(glm::ivec2(kGap + kWhite / 2));
   page.shelves.assign(1, Shelf{0, kWhite + 2 * kGap, kWhite + 2 * kGap});

@@ -1,5 +1,5 @@
-// GlyphAtlas: glyph images packed side by side into a few shared RGBA pages (white, the
-// coverage in alpha), so the painter draws a whole canvas of text from one or two textures.
+// GlyphAtlas: glyph images packed side by side into a few shared pages of coverage (drawn
+// white with that alpha), so the painter draws a whole canvas of text from one or two textures.
 // A glyph is rasterised the first time it is asked for. Pages grow taller when full, then more
 // are added up to a limit; past that the page drawn from least recently is emptied and what is
 // still drawn is rasterised again as it is asked for.
@@ -63,7 +63,6 @@ class GlyphAtlas {
   void endFrame() noexcept { ++frame_; }
 
   [[nodiscard]] std::size_t pageCount() const noexcept { return pages_.size(); }
-  [[nodiscard]] std::size_t glyphCount() const noexcept { return glyphs_.size(); }
 
  private:
   struct Shelf {
