@@ -1,6 +1,9 @@
 #include "engine/ui/glyph_atlas.h"
 
+#include "engine/core/log.h"
 #include "engine/ui/font_face.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -33,7 +36,11 @@ const AtlasGlyph* GlyphAtlas::find(const GlyphKey& key) {
     const GlyphBitmap bitmap = rasterise_(key);
     entry.blank = bitmap.coverage.empty();
     if (!entry.blank && !place(bitmap, entry)) {
-      return nullptr;  // larger than a page: nothing sensible to draw
+      log::warning(fmt::format(
+          "ui: a glyph of {}x{} pixels (font size {}) is larger than a page of the glyph atlas "
+          "({}x{}); it is not drawn",
+          bitmap.width, bitmap.height, key.pixels, limits_.pageWidth, limits_.maxPageHeight));
+      entry.blank = true;  // asked again every frame, it is not tried again
     }
     it = glyphs_.emplace(key.packed(), entry).first;
   }

@@ -57,7 +57,7 @@ class GlyphAtlas {
   GlyphAtlas(Rasterise rasterise, Limits limits);
 
   /// The glyph, rasterised now if it is not in the atlas; nullptr for a blank glyph (a space)
-  /// or one larger than a page. Valid until the next find().
+  /// or one larger than a page (logged once). Valid until the next find().
   [[nodiscard]] const AtlasGlyph* find(const GlyphKey& key);
   /// Starts the next frame (pages remember the last frame they were drawn from).
   void endFrame() noexcept { ++frame_; }

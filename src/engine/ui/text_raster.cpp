@@ -162,7 +162,8 @@ void splitRun(const TextRun& run, std::vector<Piece>& out) {
 // A word's glyphs and its width: from the leftmost of its first pen and its ink to the
 // rightmost of its last pen and its ink, so that no ink falls outside the measured text.
 void TextRasterizer::shape(Piece& piece, float scale) {
-  FontFace* f = face(piece.style.bold, pixelSize(piece.style, scale));
+  const int pixels = pixelSize(piece.style, scale);
+  FontFace* f = face(piece.style.bold, pixels);
   if (!f) {
     return;
   }
@@ -171,7 +172,8 @@ void TextRasterizer::shape(Piece& piece, float scale) {
   int minX = 0;
   int maxX = 0;
   for (const ShapedGlyph& g : piece.glyphs) {
-    const InkSpan ink = f->inkSpan(g.index);
+    const InkSpan ink =
+        inkSpan(*f, GlyphKey{g.index, static_cast<std::uint16_t>(pixels), 0, piece.style.bold});
     if (ink.width > 0) {
       const int x = ((pen + g.offsetX) >> 6) + ink.left;
       minX = std::min(minX, x);
@@ -182,6 +184,15 @@ void TextRasterizer::shape(Piece& piece, float scale) {
   maxX = std::max(maxX, pen >> 6);
   piece.width = maxX - minX;
   piece.inset = -minX;
+}
+
+// Counters change their text every frame; their digits' extents are looked up once.
+InkSpan TextRasterizer::inkSpan(FontFace& face, const GlyphKey& key) {
+  auto [it, added] = inkSpans_.try_emplace(key.packed());
+  if (added) {
+    it->second = face.inkSpan(key.index);
+  }
+  return it->second;
 }
 
 std::vector<TextRasterizer::Line> TextRasterizer::lineUp(const std::vector<TextRun>& runs,

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pounce {
@@ -76,6 +77,7 @@ class TextRasterizer {
   };
   FontFace* face(bool bold, int pixels);
   void shape(Piece& piece, float scale);
+  InkSpan inkSpan(FontFace& face, const GlyphKey& key);
   std::vector<Line> lineUp(const std::vector<TextRun>& runs, const TextLayout& layout);
 
   struct Slot {
@@ -89,6 +91,7 @@ class TextRasterizer {
   std::string boldPath_;
   Slot regular_;
   Slot bold_;  // the bold file, or the regular one emboldened when there is none
+  std::unordered_map<std::uint64_t, InkSpan> inkSpans_;  // by GlyphKey::packed()
 };
 
 /// The file fontconfig picks for `pattern` ("DejaVu Sans:style=Bold"); empty when none. Safe
