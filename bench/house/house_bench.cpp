@@ -1,7 +1,10 @@
 // The bundled house, headless: building the scene from its file with the asset library warm
 // (every file already read, as on a level restart) and cold (a fresh library, as at start-up),
-// reloading it the way every level start does, and one idle frame of the loaded scene.
+// reloading it the way every level start does, and one idle frame of the loaded scene, with the
+// interface layout of that frame on its own.
 #include "support/house_session.h"
+
+#include "engine/ui/ui_system.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,5 +56,18 @@ void BM_IdleFrame(benchmark::State& state) {
   for (auto _ : state) house.loop.frame(1.0 / 60.0);
 }
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
+
+// The part of the idle frame that lays out the menu's interface, on its own.
+void BM_IdleLayout(benchmark::State& state) {
+  House house;
+  house.loop.frame(1.0 / 60.0);
+  auto* ui = house.loop.services().find<pounce::UiSystem>();
+  if (!ui) {
+    state.SkipWithError("the house has no interface system");
+    return;
+  }
+  for (auto _ : state) ui->layout();
+}
+BENCHMARK(BM_IdleLayout)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
