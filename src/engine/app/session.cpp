@@ -7,6 +7,7 @@
 #include "engine/app/watch_reporter.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/painter2d.h"
 #include "engine/render/png_image.h"
 #include "engine/render/screenshot.h"
 
@@ -195,9 +196,14 @@ bool Session::loadFirstScene() {
   Renderer* renderer = engine_->renderer();
   if (!renderer) return loop_->load(0);
   // The scene builds on a thread of its own (it needs no GL) while the renderer warms up here,
-  // where the GL context is current.
+  // where the GL context is current. The interface is laid out and its text rasterised there
+  // too, as drawing it would: the first frame finds them ready.
   bool loaded = false;
-  std::thread loading([&] { loaded = loop_->load(0); });
+  std::thread loading([&] {
+    loaded = loop_->load(0);
+    BlankPainter blank(engine_->screen().size());
+    if (loaded) engine_->ui().draw(blank);
+  });
   renderer->warmUp();
   loading.join();
   return loaded;

@@ -42,6 +42,30 @@ class Painter2D {
   [[nodiscard]] virtual PixelRect clip() const = 0;
 };
 
+/// Draws nothing, and keeps the clips: for running drawing code only for what it prepares on
+/// the way (layouts, glyphs), without GL.
+class BlankPainter final : public Painter2D {
+ public:
+  explicit BlankPainter(glm::vec2 screen) : screen_(screen) {}
+  [[nodiscard]] glm::vec2 screenSize() const override { return screen_; }
+  void fillRect(const PixelRect&, const glm::vec4&) override {}
+  void fillRoundedRect(const PixelRect&, float, const glm::vec4&) override {}
+  void drawTexture(const PixelRect&, const Texture2D&, const glm::vec4&) override {}
+  void drawTextureRegion(const PixelRect&, const Texture2D&, const PixelRect&,
+                         const glm::vec4&) override {}
+  void pushClip(const PixelRect& rect) override { clips_.push_back(clip().intersect(rect)); }
+  void popClip() override {
+    if (!clips_.empty()) clips_.pop_back();
+  }
+  [[nodiscard]] PixelRect clip() const override {
+    return clips_.empty() ? PixelRect{{0, 0}, screen_} : clips_.back();
+  }
+
+ private:
+  glm::vec2 screen_;
+  std::vector<PixelRect> clips_;
+};
+
 /// The list of overlay steps the renderer runs after the scene, each frame.
 class Overlays {
  public:

@@ -56,10 +56,11 @@ class Renderer : public System {
   ~Renderer() override;
 
   void render(Scene& scene) override;
-  /// Draws one small scene of every kind of surface this renderer has, and the painter's fills
-  /// and textures, so a software GL driver builds its shader code before the first frame
-  /// (which then costs what later frames do), e.g. while the scene loads on another thread.
-  /// The overlays are not drawn. The next frame clears what it leaves in the back buffer.
+  /// Draws one small scene of the kinds of surface a first frame has (opaque, mirrored and
+  /// blended meshes, a shadow disc, the painter's shapes and glyphs), so a software GL driver
+  /// builds their shader code before that frame, e.g. while the scene loads on another thread.
+  /// Particles are left to their first use: a start-up should not wait for them. The overlays
+  /// are not drawn. The next frame clears what it leaves in the back buffer.
   void warmUp();
 
   [[nodiscard]] Overlays& overlays() noexcept { return overlays_; }
