@@ -129,16 +129,15 @@ void UiPainter::drawText(const Text& text, const RectTransform& rt, Painter2D& p
   if (text.shadowColor.a > 0.0f) {
     // The outline's glyphs hold the fill as well: drawn alone they make the shadow one shape.
     const glm::vec2 off = glm::round(text.shadowOffset * unit);
-    const std::size_t end = block.outlineGlyphs > 0 ? block.outlineGlyphs : block.glyphs.size();
-    drawGlyphs(block, 0, end, topLeft + off, stretch, text.shadowColor, painter);
+    const std::size_t count = block.outlineGlyphs > 0 ? block.outlineGlyphs : block.glyphs.size();
+    drawGlyphs(block, count, topLeft + off, stretch, text.shadowColor, painter);
   }
-  drawGlyphs(block, 0, block.glyphs.size(), topLeft, stretch, glm::vec4(1.0f), painter);
+  drawGlyphs(block, block.glyphs.size(), topLeft, stretch, glm::vec4(1.0f), painter);
 }
 
-void UiPainter::drawGlyphs(const TextBlock& block, std::size_t begin, std::size_t end,
-                           glm::vec2 topLeft, float stretch, const glm::vec4& tint,
-                           Painter2D& painter) {
-  for (std::size_t i = begin; i < end; ++i) {
+void UiPainter::drawGlyphs(const TextBlock& block, std::size_t count, glm::vec2 topLeft,
+                           float stretch, const glm::vec4& tint, Painter2D& painter) {
+  for (std::size_t i = 0; i < count; ++i) {
     const PlacedGlyph& g = block.glyphs[i];
     const AtlasGlyph* a = atlas_.find(g.key);
     if (!a) {

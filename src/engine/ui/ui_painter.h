@@ -35,8 +35,9 @@ class UiPainter {
  private:
   void drawNode(const Node& node, Painter2D& painter, float canvasScale);
   void drawText(const Text& text, const RectTransform& rt, Painter2D& painter, float canvasScale);
-  void drawGlyphs(const TextBlock& block, std::size_t begin, std::size_t end, glm::vec2 topLeft,
-                  float stretch, const glm::vec4& tint, Painter2D& painter);
+  /// The block's first `count` glyphs with their top-left at `topLeft`, tinted.
+  void drawGlyphs(const TextBlock& block, std::size_t count, glm::vec2 topLeft, float stretch,
+                  const glm::vec4& tint, Painter2D& painter);
 
   struct Cached {
     TextBlock block;
