@@ -1,4 +1,4 @@
-// Text drawn through the glyph atlas by the real renderer, offscreen.
+// Text drawn through the glyph atlas by the real renderer, offscreen, in GL 3.3 and in GLES 3.0.
 #include "offscreen_gl.h"
 #include "ui_fixture.h"
 
@@ -13,8 +13,8 @@ using testing::UiFixture;
 constexpr int kWidth = 320;
 constexpr int kHeight = 160;
 
-struct TextGlTest : ::testing::Test, UiFixture {
-  OffscreenGl gl{kWidth, kHeight};
+struct TextGlTest : ::testing::TestWithParam<GlApi>, UiFixture {
+  OffscreenGl gl{kWidth, kHeight, GetParam()};
   Node* root = nullptr;
 
   void SetUp() override {
@@ -72,7 +72,7 @@ Ink inkIn(const RgbaImage& img, int x0, int x1) {
   return ink;
 }
 
-TEST_F(TextGlTest, TextLandsWhereItsMeasureSaysInTheColoursAsked) {
+TEST_P(TextGlTest, TextLandsWhereItsMeasureSaysInTheColoursAsked) {
   Text& t = label("<color=red>HH</color><color=#00ff00>HH</color>", {160, 80}, {300, 100});
   start();
   const RgbaImage img = drawUi();
@@ -100,7 +100,7 @@ TEST_F(TextGlTest, TextLandsWhereItsMeasureSaysInTheColoursAsked) {
   EXPECT_EQ(right.red + right.other, 0);
 }
 
-TEST_F(TextGlTest, ManyLabelsOverPanelsShareOneTextureAndDraw) {
+TEST_P(TextGlTest, ManyLabelsOverPanelsShareOneTextureAndDraw) {
   for (int i = 0; i < 12; ++i) {
     const glm::vec2 centre(40.0f + 80.0f * static_cast<float>(i % 4), 30.0f + 50.0f * (i / 4));
     Image& panel = *box("Panel", *root, centre, {70, 40}).getComponent<Image>();
@@ -121,7 +121,7 @@ TEST_F(TextGlTest, ManyLabelsOverPanelsShareOneTextureAndDraw) {
   EXPECT_GT(inkIn(img, 0, kWidth).other, 100);  // white glyphs over the blue
 }
 
-TEST_F(TextGlTest, AnAtlasThatFillsUpKeepsDrawingTheRightText) {
+TEST_P(TextGlTest, AnAtlasThatFillsUpKeepsDrawingTheRightText) {
   Text& t = label("WAVE hello", {160, 110}, {300, 60});
   label("<b>Bold</b> 42", {160, 40}, {300, 60}, 30).outlineColor = glm::vec4(1, 0, 0, 1);
   root->child(1)->getComponent<Text>()->outlineWidth = 3;
@@ -143,6 +143,11 @@ TEST_F(TextGlTest, AnAtlasThatFillsUpKeepsDrawingTheRightText) {
     EXPECT_TRUE(got.pixels == want.pixels) << text;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Apis, TextGlTest, ::testing::Values(GlApi::Core33, GlApi::Es30),
+                         [](const auto& info) {
+                           return std::string(info.param == GlApi::Es30 ? "Es30" : "Core33");
+                         });
 
 }  // namespace
 }  // namespace pounce
