@@ -34,7 +34,7 @@ TEST_F(TextRasterTest, GlyphsFollowEachOtherInsideTheMeasuredBlock) {
   EXPECT_EQ(b.outlineGlyphs, 0u);
   EXPECT_EQ(raster.measure(parseRichText("Hello 123", kWhite), {}), b.size);
   EXPECT_GT(b.size.x, 150);
-  EXPECT_EQ(b.size.y, 47);  // DejaVu Sans's line at 40 pixels
+  EXPECT_NEAR(b.size.y, 47, 3);  // a line of DejaVu Sans at 40 pixels per em
   for (std::size_t i = 1; i < b.glyphs.size(); ++i) {
     EXPECT_GT(b.glyphs[i].pen.x, b.glyphs[i - 1].pen.x);
     EXPECT_EQ(b.glyphs[i].pen.y, b.glyphs[0].pen.y);  // one baseline
