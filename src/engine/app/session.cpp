@@ -163,7 +163,7 @@ bool Session::setUp(std::string& error, int& exitCode) {
   engine_ = EngineServices::create(*loop_, setup, error);
   if (!engine_) return false;
   if (Window* window = engine_->window()) {
-    showIcon(*window);
+    if (!window->offscreen()) showIcon(*window);  // offscreen there is nothing to show it on
     const KeyBindingsRead keys = readKeyBindings(setup.dataDir / kKeyBindingsFileName);
     if (!keys.error.empty()) log::warning("input: " + keys.error + "; the default keys stay");
     window->mapper().setBindings(keys.bindings);
