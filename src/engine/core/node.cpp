@@ -7,17 +7,8 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
-#include <atomic>
 
 namespace pounce {
-namespace {
-std::uint64_t nextStamp() noexcept {
-  // Scenes are built on more than one thread at start-up (the check of the scene file, the
-  // renderer's warm-up), and two nodes must never share a stamp.
-  static std::atomic<std::uint64_t> counter{0};
-  return counter.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-}  // namespace
 
 Node::Node(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
   touch();
@@ -66,7 +57,7 @@ void Node::propagateActive(bool nowActive) {
 }
 
 void Node::touch() noexcept {
-  stamp_ = nextStamp();
+  stamp_ = scene_->nextStamp();
 }
 
 std::uint64_t Node::worldStamp() const noexcept {

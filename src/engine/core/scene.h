@@ -85,6 +85,9 @@ class Scene {
     double due;
   };
 
+  // Transform stamps: each scene counts its own, since scenes are built on more than one
+  // thread at start-up (the scene file's check, the first load, the renderer's warm-up).
+  std::uint64_t nextStamp() noexcept { return ++stamps_; }
   void adopt(Component& component);
   void enableComponent(Component& c);
   void disableComponent(Component& c);
@@ -96,6 +99,7 @@ class Scene {
   void destroyAll();
 
   Services* services_;
+  std::uint64_t stamps_ = 0;
   std::vector<std::unique_ptr<Node>> roots_;
   std::vector<Component*> components_;
   // Subsets of components_ in creation order, so a frame does not sweep them all: those awake
