@@ -201,8 +201,9 @@ bool Session::loadFirstScene() {
   bool loaded = false;
   std::thread loading([&] {
     loaded = loop_->load(0);
+    if (!loaded) return;
     BlankPainter blank(engine_->screen().size());
-    if (loaded) engine_->ui().draw(blank);
+    engine_->ui().draw(blank);
   });
   renderer->warmUp();
   loading.join();

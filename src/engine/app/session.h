@@ -42,9 +42,9 @@ class Session {
   /// Where the node at `path` is on screen: an interface rectangle's centre, or a scene node
   /// seen by the main camera; empty when it is hidden or off screen.
   [[nodiscard]] std::optional<glm::vec2> screenPointOf(Scene& scene, const std::string& path) const;
-  /// The game's icon on the window, when it has one.
   /// Loads scene 0; with a renderer, warms it up meanwhile (see Renderer::warmUp).
   bool loadFirstScene();
+  /// The game's icon on the window, when it has one.
   void showIcon(Window& window) const;
   /// Reads the window's events; false while the window is minimised or without focus.
   bool pumpWindow();

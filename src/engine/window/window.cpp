@@ -117,7 +117,6 @@ bool Window::create(std::string& error) {
   }
   // Touches come to us as touches; SDL's mouse copies of them are skipped by the mapper.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-
   if (!reuse && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error =
         fmt::format("window: no video device ({}); use --offscreen or --headless", SDL_GetError());
