@@ -141,6 +141,7 @@ void Renderer::drawWorld(Scene& scene) {
     std::vector<Surface> surfaces;
     const Frustum frustum(viewProj);
     std::vector<const ParticleEffect*> effects;
+    std::vector<const ShadowCaster*> casters;
     for (Component* c : scene.components()) {
       if (!c->alive() || !c->isActiveAndEnabled()) continue;
       if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
@@ -162,6 +163,8 @@ void Renderer::drawWorld(Scene& scene) {
         (isBlended ? blended : opaque).push_back(item);
       } else if (auto* pe = dynamic_cast<ParticleEffect*>(c)) {
         if (!pe->particles().empty()) effects.push_back(pe);
+      } else if (auto* sc = dynamic_cast<ShadowCaster*>(c)) {
+        if (sc->maxDistance > 0.0f) casters.push_back(sc);
       } else if (auto* l = dynamic_cast<Light*>(c); l && !light) {
         light = l;
       }
@@ -185,7 +188,7 @@ void Renderer::drawWorld(Scene& scene) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawShadows(scene, surfaces, viewProj);
+    drawShadows(casters, surfaces, viewProj);
 
     // Far to near; only neighbours in that order share a draw.
     std::stable_sort(blended.begin(), blended.end(),
@@ -256,13 +259,10 @@ void Renderer::pointInstances(std::size_t first) const {
   attribute(11, 2, offsetof(Instance, glossUnlit));
 }
 
-void Renderer::drawShadows(Scene& scene, const std::vector<Surface>& surfaces,
-                           const glm::mat4& viewProj) {
+void Renderer::drawShadows(const std::vector<const ShadowCaster*>& casters,
+                           const std::vector<Surface>& surfaces, const glm::mat4& viewProj) {
   bool begun = false;
-  for (Component* c : scene.components()) {
-    auto* caster = dynamic_cast<ShadowCaster*>(c);
-    if (!caster || !caster->alive() || !caster->isActiveAndEnabled() || caster->maxDistance <= 0.0f)
-      continue;
+  for (const ShadowCaster* caster : casters) {
     const glm::vec3 at = caster->node().position();
     // The highest surface top under the caster (its own meshes aside), else the ground at 0.
     float ground = 0.0f;

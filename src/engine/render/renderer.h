@@ -34,6 +34,7 @@ namespace pounce {
 class Camera;
 class Light;
 class ParticleEffect;
+class ShadowCaster;
 
 /// Counts from the last frame, for benchmarks and tests.
 struct RenderStats {
@@ -117,7 +118,8 @@ class Renderer : public System {
                  const glm::vec3& eye);
   /// Points the bound mesh's instance attributes at instances_ from `first` on.
   void pointInstances(std::size_t first) const;
-  void drawShadows(Scene& scene, const std::vector<Surface>& surfaces, const glm::mat4& viewProj);
+  void drawShadows(const std::vector<const ShadowCaster*>& casters,
+                   const std::vector<Surface>& surfaces, const glm::mat4& viewProj);
   void drawParticles(const std::vector<const ParticleEffect*>& effects, const Camera& camera,
                      const glm::mat4& viewProj);
   static LightSetup lightOf(const Light* light);

@@ -111,8 +111,8 @@ void FontFace::shape(std::string_view utf8, std::vector<ShapedGlyph>& out) {
   hb_buffer_clear_contents(buffer_);
   hb_buffer_add_utf8(buffer_, utf8.data(), static_cast<int>(utf8.size()), 0,
                      static_cast<int>(utf8.size()));
-  // Left to right in no particular script: the font's default features only. DejaVu Sans keeps
-  // its pair kerning for the Latin script, so words are set as the interface was designed.
+  // Left to right in no particular script: the font's default features only. DejaVu Sans kerns
+  // only for the Latin script, so words keep the widths the interface was designed with.
   hb_buffer_set_direction(buffer_, HB_DIRECTION_LTR);
   hb_buffer_set_script(buffer_, HB_SCRIPT_UNKNOWN);
   hb_shape(hb_, buffer_, nullptr, 0);
