@@ -127,7 +127,6 @@ std::unique_ptr<EngineServices> EngineServices::create(FrameLoop& loop, const En
     devices.join();
   } else {
     openAudio();
-    if (setup.alongsideDisplay) setup.alongsideDisplay();
   }
   if (!e->audioDevice_) log::warning("audio: " + audioError + "; the game plays without sound");
   if (!displayed) return nullptr;

@@ -35,8 +35,8 @@ struct EngineSetup {
   std::uint64_t seed = 1;
   std::optional<WindowOptions> window;  ///< a window (or offscreen surface) and the renderer
   /// Work that needs none of the services (reading the scene and its assets), run on a second
-  /// thread while the window and its context are made, and the sound device opened; in turn
-  /// without a window.
+  /// thread while the window and its context are made. Without a window there is nothing to
+  /// overlap, so it is skipped: the load that follows reads the same files itself.
   std::function<void()> alongsideDisplay;
 };
 
