@@ -28,19 +28,10 @@ GlPainter::GlPainter(std::unique_ptr<ShaderProgram> program) : program_(std::mov
   attribute(3, 2, offsetof(Vertex, lx));
   attribute(4, 3, offsetof(Vertex, hw));
   glBindVertexArray(0);
-
-  // Untextured shapes sample a single white pixel, so one shader draws everything.
-  const unsigned char white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &white_);
-  glBindTexture(GL_TEXTURE_2D, white_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
 GlPainter::~GlPainter() {
   if (!gl::contextLive()) return;
-  glDeleteTextures(1, &white_);
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
 }
@@ -50,7 +41,7 @@ void GlPainter::begin(glm::vec2 screen) {
   clips_.clear();
   vertices_.clear();
   batches_ = 0;
-  texture_ = white_;
+  texture_ = upload(*white_);
   image_ = nullptr;
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -134,7 +125,7 @@ unsigned GlPainter::upload(const Texture2D& texture) {
 void GlPainter::quad(const PixelRect& rect, const PixelRect& uv, const glm::vec4& c, float radius,
                      const Texture2D* image) {
   if (rect.empty() || c.a <= 0.0f) return;
-  const unsigned texture = image ? upload(*image) : white_;
+  const unsigned texture = upload(image ? *image : *white_);
   if (texture != texture_) {
     flush();
     texture_ = texture;

@@ -5,6 +5,7 @@
 
 #include "engine/render/painter2d.h"
 #include "engine/render/shader_program.h"
+#include "engine/render/texture2d.h"
 
 #include <memory>
 #include <vector>
@@ -54,7 +55,9 @@ class GlPainter : public Painter2D {
   std::unique_ptr<ShaderProgram> program_;
   unsigned vao_ = 0;
   unsigned vbo_ = 0;
-  unsigned white_ = 0;
+  // Untextured shapes sample one white pixel, a coverage texture like the glyph atlas's pages:
+  // one shader draws everything, and a software driver builds its code for one kind of texture.
+  std::shared_ptr<const Texture2D> white_ = Texture2D::fromCoverage(1, 1, {255});
   unsigned texture_ = 0;              // the texture of the batch being gathered
   const Texture2D* image_ = nullptr;  // and its image, null for the white pixel
   glm::vec2 screen_{1.0f};

@@ -33,11 +33,6 @@ GpuMesh::~GpuMesh() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-void GpuMesh::draw() const {
-  bind();
-  glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
-}
-
 void GpuMesh::bind() const {
   glBindVertexArray(vao_);
 }

@@ -13,7 +13,6 @@ class GpuMesh {
   GpuMesh& operator=(const GpuMesh&) = delete;
   ~GpuMesh();
 
-  void draw() const;
   /// Binds the mesh's vertex array, for instance attributes to be pointed at and drawn with
   /// drawInstances().
   void bind() const;

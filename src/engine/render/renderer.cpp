@@ -41,8 +41,7 @@ std::unique_ptr<Renderer> Renderer::create(Screen& screen, std::string& error, G
   gl::setContextLive(true);
   std::unique_ptr<Renderer> r(new Renderer(screen));
   r->lit_ = buildShader(litShader(), target, error);
-  if (r->lit_) r->shadow_ = buildShader(shadowShader(), target, error);
-  if (r->shadow_) r->particle_ = buildShader(particleShader(), target, error);
+  if (r->lit_) r->particle_ = buildShader(particleShader(), target, error);
   std::unique_ptr<ShaderProgram> painter;
   if (r->particle_) painter = buildShader(painterShader(), target, error);
   if (!painter) return nullptr;
@@ -75,7 +74,6 @@ Renderer::~Renderer() {
   meshes_.clear();
   painter_.reset();
   lit_.reset();
-  shadow_.reset();
   particle_.reset();
   gl::setContextLive(false);
 }
@@ -188,7 +186,7 @@ void Renderer::drawWorld(Scene& scene) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawShadows(casters, surfaces, viewProj);
+    drawShadows(casters, surfaces, viewProj, lighting, eye);
 
     // Far to near; only neighbours in that order share a draw.
     std::stable_sort(blended.begin(), blended.end(),
@@ -202,15 +200,20 @@ void Renderer::drawWorld(Scene& scene) {
   }
 }
 
-void Renderer::drawItems(const std::vector<Item>& items, const glm::mat4& viewProj,
-                         const LightSetup& light, const glm::vec3& eye) {
-  if (items.empty()) return;
+void Renderer::useLit(const glm::mat4& viewProj, const LightSetup& light,
+                      const glm::vec3& eye) const {
   lit_->use();
   lit_->set("uViewProj", viewProj);
   lit_->set("uLightDir", glm::normalize(light.direction));
   lit_->set("uLightColor", light.color);
   lit_->set("uAmbient", light.ambient);
   lit_->set("uCameraPos", eye);
+}
+
+void Renderer::drawItems(const std::vector<Item>& items, const glm::mat4& viewProj,
+                         const LightSetup& light, const glm::vec3& eye) {
+  if (items.empty()) return;
+  useLit(viewProj, light, eye);
   instances_.clear();
   instances_.reserve(items.size());
   for (const Item& item : items) {
@@ -218,11 +221,9 @@ void Renderer::drawItems(const std::vector<Item>& items, const glm::mat4& viewPr
     instances_.push_back(Instance{
         item.model, glm::inverseTranspose(glm::mat3(item.model)), m.color(),
         m.hasColor("EmissionColor") ? glm::vec3(m.getColor("EmissionColor")) : glm::vec3(0.0f),
-        glm::vec2(m.glossiness, m.unlit ? 1.0f : 0.0f)});
+        glm::vec2(m.glossiness, m.unlit ? 1.0f : 0.0f), 0.0f});
   }
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(),
-               GL_STREAM_DRAW);
+  uploadInstances();
 
   for (std::size_t first = 0; first < items.size();) {
     std::size_t end = first + 1;
@@ -238,6 +239,12 @@ void Renderer::drawItems(const std::vector<Item>& items, const glm::mat4& viewPr
     stats_.triangles += mesh.triangles() * int(end - first);
     first = end;
   }
+}
+
+void Renderer::uploadInstances() const {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(),
+               GL_STREAM_DRAW);
 }
 
 void Renderer::pointInstances(std::size_t first) const {
@@ -257,11 +264,13 @@ void Renderer::pointInstances(std::size_t first) const {
   attribute(9, 4, offsetof(Instance, color));
   attribute(10, 3, offsetof(Instance, emission));
   attribute(11, 2, offsetof(Instance, glossUnlit));
+  attribute(12, 1, offsetof(Instance, disc));
 }
 
 void Renderer::drawShadows(const std::vector<const ShadowCaster*>& casters,
-                           const std::vector<Surface>& surfaces, const glm::mat4& viewProj) {
-  bool begun = false;
+                           const std::vector<Surface>& surfaces, const glm::mat4& viewProj,
+                           const LightSetup& light, const glm::vec3& eye) {
+  instances_.clear();
   for (const ShadowCaster* caster : casters) {
     const glm::vec3 at = caster->node().position();
     // The highest surface top under the caster (its own meshes aside), else the ground at 0.
@@ -280,29 +289,28 @@ void Renderer::drawShadows(const std::vector<const ShadowCaster*>& casters,
     const float height = at.y - ground;
     if (height < -0.05f || height >= caster->maxDistance) continue;
     const float fade = 1.0f - std::max(height, 0.0f) / caster->maxDistance;
-    if (!begun) {
-      shadow_->use();
-      shadow_->set("uViewProj", viewProj);
-      glDisable(GL_CULL_FACE);
-      glEnable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(-1.0f, -4.0f);
-      begun = true;
-    }
     const float across = caster->radius * 2.0f * (1.0f + 0.25f * std::max(height, 0.0f));
     const glm::mat4 model = glm::scale(
         glm::translate(glm::mat4(1.0f), {at.x, ground + 0.005f, at.z}), {across, 1.0f, across});
-    shadow_->set("uModel", model);
-    shadow_->set("uStrength", caster->strength * fade);
-    const GpuMesh& disc = *meshes_[meshIndex(MeshShape{MeshKind::Plane}, 0)].mesh;
-    disc.draw();
-    stats_.drawCalls += 1;
-    stats_.triangles += disc.triangles();
-    stats_.shadows += 1;
+    instances_.push_back(Instance{model, glm::inverseTranspose(glm::mat3(model)),
+                                  glm::vec4(0.0f, 0.0f, 0.0f, caster->strength * fade),
+                                  glm::vec3(0.0f), glm::vec2(0.0f, 1.0f), 1.0f});
   }
-  if (begun) {
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_CULL_FACE);
-  }
+  if (instances_.empty()) return;
+  useLit(viewProj, light, eye);
+  uploadInstances();
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -4.0f);
+  const GpuMesh& disc = *meshes_[meshIndex(MeshShape{MeshKind::Plane}, 0)].mesh;
+  disc.bind();
+  pointInstances(0);
+  disc.drawInstances(int(instances_.size()));
+  stats_.drawCalls += 1;
+  stats_.triangles += disc.triangles() * int(instances_.size());
+  stats_.shadows += int(instances_.size());
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_CULL_FACE);
 }
 
 void Renderer::drawParticles(const std::vector<const ParticleEffect*>& effects,

@@ -84,13 +84,15 @@ class Renderer : public System {
     /// Items with the same key are drawn together.
     [[nodiscard]] std::size_t batchKey() const noexcept { return mesh * 2 + (mirrored ? 1 : 0); }
   };
-  // One mesh renderer's part of a draw, as the lit shader's instance attributes read it.
+  // One mesh renderer's (or shadow disc's) part of a draw, as the lit shader's instance
+  // attributes read it.
   struct Instance {
     glm::mat4 model;
     glm::mat3 normalMatrix;
     glm::vec4 color;
     glm::vec3 emission;
     glm::vec2 glossUnlit;
+    float disc;  // 1 for a shadow disc, which fades to its rim
   };
   struct Surface {  // an opaque mesh a shadow disc may lie on
     const MeshRenderer* renderer;
@@ -101,7 +103,7 @@ class Renderer : public System {
     glm::vec3 color;
     glm::vec3 ambient;
   };
-  static_assert(sizeof(Instance) == 34 * sizeof(float), "instance attributes are packed");
+  static_assert(sizeof(Instance) == 35 * sizeof(float), "instance attributes are packed");
   struct CachedMesh {
     MeshShape unit;
     int segments;  // 0 for shapes that are not round
@@ -114,19 +116,23 @@ class Renderer : public System {
   /// Segments for a round mesh by its size on screen; 0 for boxes and planes.
   static int segmentsFor(const MeshRenderer& renderer, const Bounds& world, float depth,
                          float pixelsPerMetre, bool orthographic);
+  /// Makes the lit shader current with the frame's camera and light.
+  void useLit(const glm::mat4& viewProj, const LightSetup& light, const glm::vec3& eye) const;
   void drawItems(const std::vector<Item>& items, const glm::mat4& viewProj, const LightSetup& light,
                  const glm::vec3& eye);
+  /// Sends instances_ to the instance buffer.
+  void uploadInstances() const;
   /// Points the bound mesh's instance attributes at instances_ from `first` on.
   void pointInstances(std::size_t first) const;
   void drawShadows(const std::vector<const ShadowCaster*>& casters,
-                   const std::vector<Surface>& surfaces, const glm::mat4& viewProj);
+                   const std::vector<Surface>& surfaces, const glm::mat4& viewProj,
+                   const LightSetup& light, const glm::vec3& eye);
   void drawParticles(const std::vector<const ParticleEffect*>& effects, const Camera& camera,
                      const glm::mat4& viewProj);
   static LightSetup lightOf(const Light* light);
 
   Screen& screen_;
   std::unique_ptr<ShaderProgram> lit_;
-  std::unique_ptr<ShaderProgram> shadow_;
   std::unique_ptr<ShaderProgram> particle_;
   std::unique_ptr<GlPainter> painter_;
   std::vector<CachedMesh> meshes_;

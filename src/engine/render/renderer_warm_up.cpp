@@ -4,12 +4,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
-#include "engine/render/texture2d.h"
 
 #include <epoxy/gl.h>
-
-#include <cstdint>
-#include <vector>
 
 namespace pounce {
 namespace {
@@ -38,12 +34,9 @@ void Renderer::warmUp() {
   caster.addComponent<ShadowCaster>();
   drawWorld(scene);
 
-  // The interface draws plain shapes and the glyph atlas's pages, which hold coverage only and
-  // have power-of-two sizes; the driver builds other code for other kinds and sizes.
-  const auto glyphs = Texture2D::fromCoverage(4, 4, std::vector<std::uint8_t>(16, 255));
+  // The painter's shapes and glyphs sample the same kind of texture: one draw warms both.
   painter_->begin(screen_.size());
   painter_->fillRoundedRect(PixelRect{{0, 0}, {4, 4}}, 1.0f, {1, 1, 1, 0.5f});
-  painter_->drawTexture(PixelRect{{0, 0}, {4, 4}}, *glyphs, {1, 1, 1, 1});
   painter_->end();
   glBindVertexArray(0);
 }

@@ -12,6 +12,11 @@ namespace {
 // 1). The highlight's branch costs nothing where a triangle's glossiness is 0 (llvmpipe skips
 // a branch no pixel of a block takes), and one program instead of a glossy variant saves a
 // compile at start-up and keeps glossy and matte meshes of one shape in one draw.
+// Shadow discs are drawn by it too, as black unlit planes whose instances say aDisc = 1: the
+// plane (-0.5..0.5) fades from its middle to nothing at its rim. A disc has no highlight, so
+// its vToEye carries where in the disc a pixel is and a negative vGloss marks it; other
+// surfaces skip the fade as they skip the highlight. A program of their own would cost a
+// start-up its compile and its first draw, a few ms each on a software driver.
 constexpr ShaderSource kLit{"lit", R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -20,6 +25,7 @@ layout(location = 6) in mat3 aNormalMatrix;
 layout(location = 9) in vec4 aColor;
 layout(location = 10) in vec3 aEmission;
 layout(location = 11) in vec2 aGlossUnlit;
+layout(location = 12) in float aDisc;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
@@ -33,13 +39,15 @@ void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vec3 n = normalize(aNormalMatrix * aNormal);
   vNormal = n;
-  vToEye = uCameraPos - world.xyz;
+  vec3 toEye = uCameraPos - world.xyz;
   vec3 ambient = uAmbient * mix(0.65, 1.0, 0.5 + 0.5 * n.y);
-  float rim = pow(1.0 - max(dot(n, normalize(vToEye)), 0.0), 3.0) * 0.12;
+  float rim = pow(1.0 - max(dot(n, normalize(toEye)), 0.0), 3.0) * 0.12;
   float unlit = aGlossUnlit.y;
   vBase = mix(aColor.rgb * ambient + rim * ambient, aColor.rgb, unlit) + aEmission;
   vDiffuse = vec4(aColor.rgb * uLightColor * (1.0 - unlit), aColor.a);
-  vGloss = aGlossUnlit.x * (1.0 - unlit);
+  bool disc = aDisc > 0.5;
+  vToEye = disc ? vec3(aPosition.xz * 2.0, 0.0) : toEye;
+  vGloss = disc ? -1.0 : aGlossUnlit.x * (1.0 - unlit);
   gl_Position = uViewProj * world;
 }
 )",
@@ -57,34 +65,15 @@ void main() {
   vec3 toLight = -uLightDir;
   float diffuse = max(dot(n, toLight), 0.0);
   vec3 colour = vBase + vDiffuse.rgb * diffuse;
+  float alpha = vDiffuse.a;
   if (vGloss > 0.0 && diffuse > 0.0) {
     vec3 halfway = normalize(toLight + normalize(vToEye));
     float shine = mix(8.0, 96.0, vGloss);
     colour += uLightColor * (vGloss * pow(max(dot(n, halfway), 0.0), shine) * 0.6);
+  } else if (vGloss < 0.0) {
+    alpha *= 1.0 - smoothstep(0.15, 1.0, length(vToEye.xy));
   }
-  fragColor = vec4(colour, vDiffuse.a);
-}
-)"};
-
-// A dark disc fading to nothing at its rim, laid on a surface (the plane mesh, -0.5..0.5).
-constexpr ShaderSource kShadow{"shadow", R"(
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-out vec2 vLocal;
-void main() {
-  vLocal = aPosition.xz * 2.0;
-  gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
-}
-)",
-                               R"(
-in vec2 vLocal;
-uniform float uStrength;
-layout(location = 0) out vec4 fragColor;
-void main() {
-  float d = length(vLocal);
-  float a = uStrength * (1.0 - smoothstep(0.15, 1.0, d));
-  fragColor = vec4(0.0, 0.0, 0.0, a);
+  fragColor = vec4(colour, alpha);
 }
 )"};
 
@@ -158,15 +147,12 @@ void main() {
 }
 )"};
 
-constexpr std::array<const ShaderSource*, 4> kAll{&kLit, &kShadow, &kParticle, &kPainter};
+constexpr std::array<const ShaderSource*, 3> kAll{&kLit, &kParticle, &kPainter};
 
 }  // namespace
 
 const ShaderSource& litShader() noexcept {
   return kLit;
-}
-const ShaderSource& shadowShader() noexcept {
-  return kShadow;
 }
 const ShaderSource& particleShader() noexcept {
   return kParticle;

@@ -1,4 +1,4 @@
-// The renderer's shaders, as bodies without a version line (see ShaderProgram): lit meshes,
+// The renderer's shaders, as bodies without a version line (see ShaderProgram): lit meshes and
 // the soft shadow discs, particle billboards and the 2D painter.
 #pragma once
 
@@ -12,9 +12,8 @@ struct ShaderSource {
   const char* fragment;
 };
 
-/// Lit meshes, drawn as instances.
+/// Lit meshes and shadow discs, drawn as instances.
 [[nodiscard]] const ShaderSource& litShader() noexcept;
-[[nodiscard]] const ShaderSource& shadowShader() noexcept;
 [[nodiscard]] const ShaderSource& particleShader() noexcept;
 [[nodiscard]] const ShaderSource& painterShader() noexcept;
 /// All of them, to check they compile for every target.

@@ -176,15 +176,26 @@ TEST_F(Drawing, BlendedObjectsAreSortedBackToFront) {
 
 TEST_F(Drawing, ShadowCastersDarkenTheFloorBelowThem) {
   POUNCE_REQUIRE_GL(gl);
-  camera({0, 5, 0}, {90, 0, 0});
+  Camera& cam = camera({0, 5, 0}, {90, 0, 0});
   auto& floor = shape("Floor", MeshKind::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1});
   floor.size = {10, 1, 10};
   Node& cat = f.scene->createNode("Cat");
   cat.setPosition({0, 0.5f, 0});
   auto& caster = cat.addComponent<ShadowCaster>();
   caster.radius = 1.0f;
-  const glm::vec4 under = centre(draw());
-  EXPECT_LT(under.r, 0.6f);
+  const RgbaImage image = draw();
+  auto at = [&](glm::vec3 world) {
+    const glm::vec3 p = cam.worldToScreenPoint(world);
+    return OffscreenGl::pixel(image, int(p.x), int(p.y));
+  };
+  const float under = centre(image).r;
+  EXPECT_LT(under, 0.6f);
+  // The disc (2.25 m across at this height) fades towards its rim; its square's corners,
+  // past the rim, keep the floor's colour.
+  const float partWay = at({0.675f, 0, 0}).r;
+  EXPECT_GT(partWay, under + 0.05f);
+  EXPECT_LT(partWay, 0.75f);
+  expectColour(at({1.0f, 0, 1.0f}), {0.8f, 0.8f, 0.8f, 1});
   EXPECT_EQ(gl.renderer->stats().shadows, 1);
   cat.setPosition({0, 0.5f + caster.maxDistance, 0});  // too high: no disc
   expectColour(centre(draw()), {0.8f, 0.8f, 0.8f, 1});
