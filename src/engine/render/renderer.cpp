@@ -290,6 +290,8 @@ void Renderer::drawShadows(const std::vector<const ShadowCaster*>& casters,
     if (height < -0.05f || height >= caster->maxDistance) continue;
     const float fade = 1.0f - std::max(height, 0.0f) / caster->maxDistance;
     const float across = caster->radius * 2.0f * (1.0f + 0.25f * std::max(height, 0.0f));
+    // Just over the surface, parallel to it and drawn after it with a less-or-equal depth test:
+    // the disc wins without a polygon offset (whose setup code a software driver builds apart).
     const glm::mat4 model = glm::scale(
         glm::translate(glm::mat4(1.0f), {at.x, ground + 0.005f, at.z}), {across, 1.0f, across});
     instances_.push_back(Instance{model, glm::inverseTranspose(glm::mat3(model)),
@@ -300,8 +302,6 @@ void Renderer::drawShadows(const std::vector<const ShadowCaster*>& casters,
   useLit(viewProj, light, eye);
   uploadInstances();
   glDisable(GL_CULL_FACE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(-1.0f, -4.0f);
   const GpuMesh& disc = *meshes_[meshIndex(MeshShape{MeshKind::Plane}, 0)].mesh;
   disc.bind();
   pointInstances(0);
@@ -309,7 +309,6 @@ void Renderer::drawShadows(const std::vector<const ShadowCaster*>& casters,
   stats_.drawCalls += 1;
   stats_.triangles += disc.triangles() * int(instances_.size());
   stats_.shadows += int(instances_.size());
-  glDisable(GL_POLYGON_OFFSET_FILL);
   glEnable(GL_CULL_FACE);
 }
 
