@@ -17,8 +17,9 @@ namespace {
 AudioDevice* currentDevice = nullptr;
 
 // The game plays no effects (reverb and the like); every voice's room for sends to them is a
-// megabyte across OpenAL's 256 voices.
-constexpr ALCint kNoEffectSends[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+// megabyte across OpenAL's 256 voices. Both kinds of device ask for none.
+constexpr ALCint kEffectSends = 0;
+constexpr ALCint kNoEffectSends[] = {ALC_MAX_AUXILIARY_SENDS, kEffectSends, 0};
 
 constexpr int kChannels = 2;
 constexpr std::int64_t kChunkFrames = 4096;
@@ -155,7 +156,7 @@ std::unique_ptr<AudioDevice::Handles> AudioDevice::openLoopback(int sampleRate,
                                ALC_OUTPUT_LIMITER_SOFT,
                                ALC_FALSE,
                                ALC_MAX_AUXILIARY_SENDS,
-                               0,
+                               kEffectSends,
                                0};
   handles->context = alcCreateContext(handles->device, attributes);
   if (handles->context == nullptr || alcMakeContextCurrent(handles->context) != ALC_TRUE) {

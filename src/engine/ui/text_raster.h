@@ -1,7 +1,7 @@
-// TextRasterizer: lays rich-text runs out in lines of glyphs (shaped with their kerning, wrapped
-// at spaces, aligned) and rasterises single glyphs for the glyph atlas. The font is DejaVu Sans,
-// regular and bold, found by fontconfig once per process; each file is opened once and set to
-// the size asked for. Works without a window or a GL context.
+// TextRasterizer: lays rich-text runs out in lines of glyphs (shaped by the font's default rules,
+// without kerning; wrapped at spaces; aligned) and rasterises single glyphs for the glyph atlas.
+// The font is DejaVu Sans, regular and bold, found by fontconfig once per process; each file is
+// opened once and set to the size asked for. Works without a window or a GL context.
 #pragma once
 
 #include "engine/ui/font_face.h"
