@@ -137,28 +137,27 @@ InkSpan FontFace::inkSpan(unsigned index) {
   return InkSpan{left, ceilToPixels(box.xMax) - left};
 }
 
-GlyphBitmap FontFace::filled(unsigned index) {
+GlyphBitmap FontFace::rasterise(unsigned index, int outline) {
   if (FT_Load_Glyph(face_, index, kLoadFlags) != 0) return {};
   FT_GlyphSlot slot = face_->glyph;
-  if (embolden_) FT_GlyphSlot_Embolden(slot);
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return {};
-  return fromFreeType(slot->bitmap, slot->bitmap_left, slot->bitmap_top);
-}
-
-GlyphBitmap FontFace::rasterise(unsigned index, int outline) {
-  GlyphBitmap fill = filled(index);
-  if (outline <= 0 || fill.coverage.empty()) return fill;
+  // The ring is stroked from a copy of the outline as loaded; the slot is then filled in place.
   FT_Glyph glyph = nullptr;
-  if (FT_Load_Glyph(face_, index, kLoadFlags) != 0 || FT_Get_Glyph(face_->glyph, &glyph) != 0) {
-    return fill;
+  if (outline > 0 && FT_Get_Glyph(slot, &glyph) != 0) glyph = nullptr;
+  if (embolden_) FT_GlyphSlot_Embolden(slot);
+  GlyphBitmap fill;
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
+    fill = fromFreeType(slot->bitmap, slot->bitmap_left, slot->bitmap_top);
   }
-  FT_Stroker_Set(stroker_, static_cast<FT_Fixed>(outline) * 64, FT_STROKER_LINECAP_ROUND,
-                 FT_STROKER_LINEJOIN_ROUND, 0);
+  if (!glyph) return fill;
   GlyphBitmap stroke;
-  if (FT_Glyph_Stroke(&glyph, stroker_, 1) == 0 &&
-      FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
-    const auto* b = reinterpret_cast<FT_BitmapGlyph>(glyph);
-    stroke = fromFreeType(b->bitmap, b->left, b->top);
+  if (!fill.coverage.empty()) {
+    FT_Stroker_Set(stroker_, static_cast<FT_Fixed>(outline) * 64, FT_STROKER_LINECAP_ROUND,
+                   FT_STROKER_LINEJOIN_ROUND, 0);
+    if (FT_Glyph_Stroke(&glyph, stroker_, 1) == 0 &&
+        FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
+      const auto* b = reinterpret_cast<FT_BitmapGlyph>(glyph);
+      stroke = fromFreeType(b->bitmap, b->left, b->top);
+    }
   }
   FT_Done_Glyph(glyph);
   return unite(stroke, fill);

@@ -66,7 +66,6 @@ class FontFace {
 
  private:
   FontFace() = default;
-  GlyphBitmap filled(unsigned index);
 
   FT_Face face_ = nullptr;
   FT_Stroker stroker_ = nullptr;

@@ -30,7 +30,6 @@ struct GlyphKey {
     return std::uint64_t{index} | std::uint64_t{pixels} << 32 | std::uint64_t{outline} << 48 |
            std::uint64_t{bold} << 56;
   }
-  bool operator==(const GlyphKey&) const = default;
 };
 
 /// Where a glyph's image lies in the atlas and how it sits on the pen.
