@@ -56,6 +56,25 @@ const float* xyz(const glm::vec3& v) {
   return &v.x;
 }
 
+// Detour's own single-tile set-up makes its grid cells the tile's size, and a search walks every
+// cell its box covers: one cell over the whole world keeps that walk short for any tile.
+constexpr float kWorldHalfWidth = 2.0f * nav_detail::kFarthest;
+
+dtStatus placeTile(dtNavMesh& mesh, unsigned char* data, int size, int polygons) {
+  dtNavMeshParams grid{};
+  grid.orig[0] = grid.orig[2] = -kWorldHalfWidth;
+  grid.tileWidth = grid.tileHeight = 2.0f * kWorldHalfWidth;
+  grid.maxTiles = 1;
+  grid.maxPolys = polygons;
+  const dtStatus made = mesh.init(&grid);
+  return dtStatusFailed(made) ? made : mesh.addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr);
+}
+
+bool insideWorld(const glm::vec3& v) {
+  return std::abs(v.x) <= kWorldHalfWidth && std::abs(v.y) <= kWorldHalfWidth &&
+         std::abs(v.z) <= kWorldHalfWidth;
+}
+
 }  // namespace
 
 NavMesh::NavMesh()
@@ -116,7 +135,10 @@ std::shared_ptr<NavMesh> NavMesh::read(std::span<const std::uint8_t> bytes, std:
   auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
   std::memcpy(data, tile.data(), tile.size());
   nav->mesh_.reset(dtAllocNavMesh());
-  if (dtStatusFailed(nav->mesh_->init(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA))) {
+  dtMeshHeader header;
+  std::memcpy(&header, tile.data(), sizeof header);
+  if (dtStatusFailed(
+          placeTile(*nav->mesh_, data, static_cast<int>(tile.size()), header.polyCount))) {
     dtFree(data);
     error = "a navigation mesh Detour cannot read; bake it again";
     return nullptr;
@@ -154,6 +176,8 @@ int NavMesh::polygonCount() const noexcept {
 }
 
 NavPoint NavMesh::nearest(const glm::vec3& p, const glm::vec3& halfExtents) const {
+  // Beyond the world's cell Detour's cell numbers would overflow; nothing lies there anyway.
+  if (!insideWorld(p) || !insideWorld(halfExtents)) return {};
   dtPolyRef ref = 0;
   glm::vec3 at(0.0f);
   if (dtStatusFailed(query_->findNearestPoly(xyz(p), xyz(halfExtents), filter_.get(), &ref, &at.x)))

@@ -33,9 +33,8 @@ bool finite(const float* v, std::size_t n) {
   return true;
 }
 
-// Far beyond any level, yet small enough that Detour's squared distances stay finite: with a
-// corner at 1e30 every distance is infinite, and its nearest-point search finds no edge at all.
-constexpr float kFarthest = 1e5f;
+// Narrower than the smallest cell a bake takes, so than any floor it can make polygons of.
+constexpr float kNarrowest = 0.01f;
 
 bool insideBounds(const dtMeshHeader& h, const std::vector<float>& corners) {
   constexpr float margin = 1.0f;  // the detail's heights may stray a little out of the box
@@ -115,6 +114,11 @@ std::string checkTile(std::span<const std::uint8_t> tile) {
         std::abs(h.bmax[axis]) > kFarthest)
       return "a tile with bounds out of range";
   }
+  // Detour divides the plane into tiles as wide as this one: a sliver makes a search box
+  // cover billions of them.
+  if (!(h.bmax[0] - h.bmin[0] >= kNarrowest && h.bmax[2] - h.bmin[2] >= kNarrowest))
+    return "a tile narrower than a centimetre, which bakes never make";
+  if (h.polyCount == 0) return "a tile with no polygons, which bakes never make";
 
   std::size_t offset = static_cast<std::size_t>(dtAlign4(sizeof(dtMeshHeader)));
   std::vector<float> verts, detailVerts;

@@ -8,6 +8,10 @@
 
 namespace pounce::nav_detail {
 
+/// Far beyond any level, yet small enough that Detour's squared distances stay finite: with a
+/// corner at 1e30 every distance is infinite, and its nearest-point search finds no edge at all.
+inline constexpr float kFarthest = 1e5f;
+
 /// Empty when the tile is whole and consistent; otherwise what is wrong with it.
 [[nodiscard]] std::string checkTile(std::span<const std::uint8_t> tile);
 

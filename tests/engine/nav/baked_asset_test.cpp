@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include <fstream>
 #include <iterator>
@@ -255,6 +256,14 @@ TEST(NavMesh, RefusesResealedTilesThatDetourWouldReadOutOfBounds) {
          t.change<dtMeshHeader>(0, [](dtMeshHeader& h) { h.maxLinkCount = 0; });
        },
        "no room for links"},
+      {"a sliver",
+       [](Tile& t) {
+         t.change<dtMeshHeader>(0, [](dtMeshHeader& h) { h.bmax[0] = h.bmin[0] + 3e-6f; });
+       },
+       "narrower than a centimetre"},
+      {"no polygons",
+       [](Tile& t) { t.change<dtMeshHeader>(0, [](dtMeshHeader& h) { h.polyCount = 0; }); },
+       "no polygons"},
   };
   ASSERT_GT(baked.header().bvNodeCount, 0);
   for (const Case& c : cases) {
@@ -270,6 +279,20 @@ TEST(NavMesh, RefusesResealedTilesThatDetourWouldReadOutOfBounds) {
       EXPECT_NE(error.find(c.why), std::string::npos) << error;
     }
   }
+}
+
+// Detour walks a grid of tile-sized cells under the search box: a box far wider than the tile
+// must not cost one step per cell.
+TEST(NavMesh, AnswersASearchFarWiderThanItsTile) {
+  NavRoom room;
+  std::string error;
+  const auto mesh = NavMesh::read(readBytes(room.folder.path() / "nav/room.navmesh"), error);
+  ASSERT_NE(mesh, nullptr) << error;
+  const NavPoint near = mesh->nearest({0.0f, 0.0f, -2.0f}, glm::vec3(1.5e5f));
+  ASSERT_TRUE(near);
+  EXPECT_NEAR(near.position.z, -2.0f, 0.01f);
+  EXPECT_FALSE(mesh->nearest({1e30f, 0.0f, 0.0f}, glm::vec3(1.0f)));
+  EXPECT_FALSE(mesh->nearest({0.0f, 0.0f, 0.0f}, glm::vec3(std::numeric_limits<float>::infinity())));
 }
 
 }  // namespace
