@@ -24,15 +24,15 @@ int wrappingAdd(int a, int b) {
 }
 }  // namespace
 
-int LevelManager1::shownIndex() const {
+int LevelManager1::playedIndex() const {
   // An index left past the end (or a list grown shorter) shows the level it wraps to; the
   // stored value stays as written.
-  return Mod(CurrentLevel(), static_cast<int>(levels.size()));
+  return levels.empty() ? 0 : Mod(CurrentLevel(), static_cast<int>(levels.size()));
 }
 
 Level* LevelManager1::GetCurrentLevel() const {
   if (levels.empty()) return nullptr;
-  return levels[static_cast<std::size_t>(shownIndex())].get();
+  return levels[static_cast<std::size_t>(playedIndex())].get();
 }
 
 void LevelManager1::awake() {

@@ -20,6 +20,8 @@ class LevelManager1 : public pounce::Component {
   void NextLevel();
   void PrevLevel();
   void IncreaseCurrentLevelIndex();
+  /// The stored index wrapped into the list: the level that plays; 0 without levels.
+  [[nodiscard]] int playedIndex() const;
   /// The non-negative remainder: Mod(-1, 5) = 4, Mod(5, 5) = 0.
   [[nodiscard]] static int Mod(int a, int n);
 
@@ -35,5 +37,4 @@ class LevelManager1 : public pounce::Component {
 
  private:
   void step(int delta);
-  [[nodiscard]] int shownIndex() const;
 };

@@ -128,9 +128,9 @@ pounce::Routine UiManager::GameComplete(float delay) {
   GlobalAudioPlayer::Play("GameComplete");
   show(levelComplete.panel, true);
   GameManager* g = game();
-  const int index = g && g->levelManager ? g->levelManager->CurrentLevel() : 0;
-  // int32 arithmetic that wraps like the stored value may, instead of overflowing.
-  const int amount = static_cast<int>(10LL * index + 100);
+  // The level played, not the stored index: one stored far below zero would make a win cost.
+  const int index = g && g->levelManager ? g->levelManager->playedIndex() : 0;
+  const int amount = 10 * index + 100;
   if (levelComplete.CashCollectionControll) {
     levelComplete.CashCollectionControll->totalCash = static_cast<float>(amount);
   }

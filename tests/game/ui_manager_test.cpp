@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace pounce::testing {
 namespace {
 
@@ -78,8 +80,13 @@ TEST_F(UiManagerTest, TheKillCounterShowsItsLabelAndTheCount) {
   EXPECT_FALSE(ui().gamePlay.killCountText->node().activeSelf());
 }
 
-TEST_F(UiManagerTest, TheWinAmountGrowsWithTheLevel) {
-  for (const auto& [level, amount] : {std::pair{0, "100"}, std::pair{7, "170"}}) {
+// Of eight levels: a stored index outside the list pays for the level it wraps to, so a win
+// never costs cash.
+TEST_F(UiManagerTest, TheWinAmountGrowsWithThePlayedLevel) {
+  for (const auto& [level, amount] :
+       {std::pair{0, "100"}, std::pair{7, "170"}, std::pair{8, "100"}, std::pair{-100, "140"},
+        std::pair{INT_MIN, "100"}, std::pair{INT_MAX, "170"}}) {
+    SCOPED_TRACE(level);
     start(0, level);
     GameManager::Instance->GameComplete();
     world.seconds(1.05);

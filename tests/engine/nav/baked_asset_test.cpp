@@ -292,7 +292,8 @@ TEST(NavMesh, AnswersASearchFarWiderThanItsTile) {
   ASSERT_TRUE(near);
   EXPECT_NEAR(near.position.z, -2.0f, 0.01f);
   EXPECT_FALSE(mesh->nearest({1e30f, 0.0f, 0.0f}, glm::vec3(1.0f)));
-  EXPECT_FALSE(mesh->nearest({0.0f, 0.0f, 0.0f}, glm::vec3(std::numeric_limits<float>::infinity())));
+  EXPECT_FALSE(
+      mesh->nearest({0.0f, 0.0f, 0.0f}, glm::vec3(std::numeric_limits<float>::infinity())));
 }
 
 }  // namespace
