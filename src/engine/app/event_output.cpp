@@ -1,7 +1,6 @@
 #include "engine/app/event_output.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "engine/platform/output_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -16,18 +15,10 @@ bool EventOutput::open(const std::string& target, std::string& error) {
     toStdout_ = true;
     return true;
   }
-  // Opened without blocking: a pipe with no reader would otherwise hang the run before it starts.
-  const int fd =
-      ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd >= 0) {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    file_ = ::fdopen(fd, "w");
-    if (!file_) ::close(fd);
-  }
+  OpenedOutput opened = openOutput(target, OutputOpen::Truncate);
+  file_ = opened.file;
   if (!file_) {
-    error = "app: events file " + target + " cannot be written (" +
-            (errno == ENXIO ? std::string("a pipe that nothing reads") : std::strerror(errno)) +
-            ")";
+    error = "app: events file " + target + " cannot be written (" + opened.error + ")";
     return false;
   }
   return true;

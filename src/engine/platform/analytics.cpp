@@ -1,6 +1,7 @@
 #include "engine/platform/analytics.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/output_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,22 +9,25 @@
 
 namespace pounce {
 
-JsonLinesCollector::JsonLinesCollector(const std::filesystem::path& file)
-    : file_(file), out_(file, std::ios::app) {
+JsonLinesCollector::JsonLinesCollector(const std::filesystem::path& file) : file_(file) {
+  OpenedOutput opened = openOutput(file, OutputOpen::AppendRegular);
+  out_.reset(opened.file);
   if (!out_) {
     log::warning("analytics: [" + file.string() + "] cannot be opened for appending (" +
-                 std::strerror(errno) + "); events go to the event stream only");
+                 opened.error + "); events go to the event stream only");
   }
 }
 
 void JsonLinesCollector::record(const nlohmann::json& event) {
   if (!out_) return;
+  const std::string line = event.dump() + '\n';
   errno = 0;
-  out_ << event.dump() << '\n' << std::flush;
-  if (!out_) {
+  if (std::fwrite(line.data(), 1, line.size(), out_.get()) != line.size() ||
+      std::fflush(out_.get()) != 0) {
     log::warning("analytics: [" + file_.string() + "] could not be written (" +
                  std::strerror(errno != 0 ? errno : EIO) +
                  "); later events go to the event stream only");
+    out_.reset();
   }
 }
 

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string_view>
 
@@ -28,14 +28,18 @@ class AnalyticsCollector {
 /// Appends each event as one JSON line to a file, flushed at once so a killed run keeps it.
 class JsonLinesCollector final : public AnalyticsCollector {
  public:
-  /// Opens `file` for appending; if it cannot, logs one warning and records nothing.
+  /// Opens `file` for appending, without waiting on it; if it cannot, or it is not a regular
+  /// file (a pipe would block every write), logs one warning and records nothing.
   explicit JsonLinesCollector(const std::filesystem::path& file);
   /// A write that fails (a full disk) logs one warning; later events are not written.
   void record(const nlohmann::json& event) override;
 
  private:
+  struct Close {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
   std::filesystem::path file_;
-  std::ofstream out_;
+  std::unique_ptr<std::FILE, Close> out_;
 };
 
 class AnalyticsSink {

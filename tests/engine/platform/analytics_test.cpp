@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <fstream>
 
 namespace pounce {
@@ -102,18 +108,65 @@ TEST(Analytics, UnwritableFileWarnsOnceAndEventsStillReachTheStream) {
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+// Anything but a regular file is refused at once: a FIFO would block the start (no reader) or
+// every write (a slow one), and a device is not a log.
+TEST(Analytics, AFileThatIsNotRegularIsRefusedWithoutWaiting) {
+  TempDir dir;
+  const auto fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto readFifo = dir / "read-fifo";
+  ASSERT_EQ(::mkfifo(readFifo.c_str(), 0600), 0);
+  const int reader = ::open(readFifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const struct {
+    std::filesystem::path file;
+    const char* why;
+  } cases[] = {
+      {fifo, "a pipe that nothing reads"},
+      {readFifo, "a pipe, not a regular file"},
+      {"/dev/null", "not a regular file"},
+      {dir.path(), "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    LogRecorder log;
+    StreamRecorder events;
+    AnalyticsSink analytics(events.stream, std::make_unique<JsonLinesCollector>(c.file));
+    analytics.gameStart("1");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].text, "analytics: [" + c.file.string() +
+                                     "] cannot be opened for appending (" + c.why +
+                                     "); events go to the event stream only");
+    EXPECT_EQ(events.lines.size(), 1u);
+  }
+  ::close(reader);
+}
+
+// The file may grow no further, as on a full disk.
 TEST(Analytics, AFullDiskWarnsOnceAndEventsStillReachTheStream) {
+  TempDir dir;
+  const auto file = dir / std::string(kAnalyticsFileName);
+  std::ofstream(file) << std::string(100, 'x');
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit full{100, limit.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
   LogRecorder log;
   StreamRecorder events;
-  AnalyticsSink analytics(events.stream, std::make_unique<JsonLinesCollector>("/dev/full"));
-  analytics.gameStart("1");
-  analytics.gameFinish(true, 100, "1");
+  {
+    AnalyticsSink analytics(events.stream, std::make_unique<JsonLinesCollector>(file));
+    analytics.gameStart("1");
+    analytics.gameFinish(true, 100, "1");
+  }
+  ::setrlimit(RLIMIT_FSIZE, &limit);
 
   ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_EQ(log.lines[0].text,
-            "analytics: [/dev/full] could not be written (No space left on device); later events "
-            "go to the event stream only");
+  EXPECT_EQ(log.lines[0].text, "analytics: [" + file.string() +
+                                   "] could not be written (File too large); later events go to "
+                                   "the event stream only");
   EXPECT_EQ(events.lines.size(), 2u);
+  EXPECT_EQ(std::filesystem::file_size(file), 100u);
 }
 
 }  // namespace
