@@ -166,6 +166,7 @@ bool Session::setUp(std::string& error, int& exitCode) {
     if (!window->offscreen()) showIcon(*window);  // offscreen there is nothing to show it on
     const KeyBindingsRead keys = readKeyBindings(setup.dataDir / kKeyBindingsFileName);
     if (!keys.error.empty()) log::warning("input: " + keys.error + "; the default keys stay");
+    if (!keys.warning.empty()) log::warning("input: " + keys.warning + "; the keys stay so");
     window->mapper().setBindings(keys.bindings);
   }
   if (!options_.watch.empty()) {

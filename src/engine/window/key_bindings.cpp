@@ -4,17 +4,49 @@
 #include "engine/scene/json_document.h"
 
 #include <SDL_keyboard.h>
+#include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 namespace pounce {
+
+namespace {
+
+bool allPause(const std::vector<SDL_Keycode>& keys, const std::vector<SDL_Keycode>& pause) {
+  return !keys.empty() && std::all_of(keys.begin(), keys.end(), [&](SDL_Keycode k) {
+    return std::find(pause.begin(), pause.end(), k) != pause.end();
+  });
+}
+
+std::string directionsTakenByPause(const KeyBindings& keys, const std::string& file) {
+  std::string taken;
+  for (const auto& [name, direction] :
+       {std::pair{"left", &keys.left}, std::pair{"right", &keys.right}, std::pair{"up", &keys.up},
+        std::pair{"down", &keys.down}}) {
+    if (!allPause(*direction, keys.pause)) continue;
+    taken += fmt::format("{}{}: every key of \"{}\" also pauses, so no key steers {}",
+                         taken.empty() ? "" : "\n", file, name, name);
+  }
+  return taken;
+}
+
+}  // namespace
 
 KeyBindingsRead readKeyBindings(const std::filesystem::path& file) {
   KeyBindingsRead result;
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return result;
   std::vector<SceneProblem> problems;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (!ec && size > kMaxKeyBindingsBytes) {
+    result.error =
+        SceneProblem{
+            file.string(), 0, 0, "", "a key file of at most 64 KiB", fmt::format("{} bytes", size)}
+            .message();
+    return result;
+  }
   const auto document = JsonDocument::read(file, file.string(), problems);
   KeyBindings read;
   const std::array<std::pair<const char*, std::vector<SDL_Keycode>*>, 5> actions{{
@@ -56,6 +88,7 @@ KeyBindingsRead readKeyBindings(const std::filesystem::path& file) {
     }
   }
   if (problems.empty()) {
+    result.warning = directionsTakenByPause(read, file.string());
     result.bindings = std::move(read);
     return result;
   }

@@ -3,12 +3,13 @@
 //   {"left": ["a", "Left"], "right": ["d", "Right"], "up": ["w", "Up"], "down": ["s", "Down"],
 //    "pause": ["Escape"]}
 // Names are SDL's key names, in any case. A missing file or a missing action keeps the
-// defaults above; a bad file is reported in full (file:line:col: /pointer: ...) and the
-// defaults stay.
+// defaults above; a bad file, or one larger than kMaxKeyBindingsBytes, is reported in full
+// (file:line:col: /pointer: ...) and the defaults stay.
 #pragma once
 
 #include <SDL_keycode.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,7 +27,12 @@ struct KeyBindings {
 struct KeyBindingsRead {
   KeyBindings bindings;  ///< the defaults when `error` is set
   std::string error;     ///< every problem, one per line; empty when the file was good or absent
+  /// Bindings that are kept but make a direction unreachable: pause taking every key of it.
+  std::string warning;
 };
+
+/// A key file is a few lines; anything larger is refused before it is read.
+inline constexpr std::uintmax_t kMaxKeyBindingsBytes = 64 * 1024;
 
 /// The file's file name in the data folder.
 inline constexpr const char* kKeyBindingsFileName = "keys.json";

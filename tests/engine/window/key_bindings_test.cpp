@@ -46,5 +46,37 @@ TEST_F(KeyBindingsFile, EveryProblemIsNamedAndTheDefaultsStay) {
   }
 }
 
+// A file past the limit is never parsed: a huge one would otherwise take gigabytes.
+TEST_F(KeyBindingsFile, AFileLargerThanAnyKeyFileIsRefusedUnread) {
+  write(R"({"left": ["j"]})" + std::string(kMaxKeyBindingsBytes, ' '));
+  const KeyBindingsRead read = readKeyBindings(file);
+  EXPECT_EQ(read.error, file.string() + ": expected a key file of at most 64 KiB, found " +
+                            std::to_string(kMaxKeyBindingsBytes + 15) + " bytes");
+  EXPECT_EQ(read.bindings.left, KeyBindings{}.left);
+}
+
+TEST_F(KeyBindingsFile, PauseTakingEveryKeyOfADirectionIsWarnedAndKept) {
+  const struct {
+    std::string text, warning;
+    std::size_t pauseKeys;  // kept as written
+  } cases[] = {
+      {R"({"pause": ["a", "Left", "Escape"]})",
+       file.string() + ": every key of \"left\" also pauses, so no key steers left", 3},
+      {R"({"up": ["p"], "down": ["p"], "pause": ["p"]})",
+       file.string() + ": every key of \"up\" also pauses, so no key steers up\n" + file.string() +
+           ": every key of \"down\" also pauses, so no key steers down",
+       1},
+      {R"({"pause": ["a", "Escape"]})", "", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    write(c.text);
+    const KeyBindingsRead read = readKeyBindings(file);
+    EXPECT_TRUE(read.error.empty()) << read.error;
+    EXPECT_EQ(read.warning, c.warning);
+    EXPECT_EQ(read.bindings.pause.size(), c.pauseKeys);
+  }
+}
+
 }  // namespace
 }  // namespace pounce
