@@ -5,7 +5,9 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -180,6 +182,70 @@ TEST_F(BadInput, ACorruptSettingsFileIsMovedAsideAndTheGameStartsFromDefaults) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(std::filesystem::exists(data.path() / "settings.db.corrupt-1"));
   EXPECT_EQ(run.of("analytics")[0]["level"], "1");
+}
+
+std::string fileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Outputs are opened for writing (made anew): one that is a file the run keeps or reads is
+// refused before anything is opened, however its path is spelt.
+TEST_F(BadInput, AnOutputThatIsAFileTheGameKeepsIsRefusedAndTheFileStaysWhole) {
+  const std::string dir = data.path().string();
+  const std::string script = writeFile(scratch, "quit.txt", "0.1 quit\n");
+  ASSERT_EQ(runPounce({"play", "--headless", "--data-dir", dir, "--level", "4", "--input", script},
+                      scratch, false)
+                .exitCode,
+            0);
+  writeFile(data, "analytics.jsonl", "{}\n");
+  const std::filesystem::path store = data.path() / "settings.db";
+  const std::string kept = fileBytes(store);
+  ASSERT_FALSE(kept.empty());
+  const std::filesystem::path link = scratch.path() / "link.jsonl";
+  std::filesystem::create_symlink(store, link);
+  const std::filesystem::path dangling = scratch.path() / "dangling.jsonl";
+  std::filesystem::create_symlink(store.string() + "-journal", dangling);
+  const std::filesystem::path hard = scratch.path() / "hard.jsonl";
+  std::filesystem::create_hard_link(store, hard);
+  const std::string shot = (scratch.path() / "shot.png").string();
+  const struct {
+    std::vector<std::string> output;
+    std::string why;
+  } cases[] = {
+      {{"--events", store.string()}, "is the settings store"},
+      {{"--events", dir + "/./../" + data.path().filename().string() + "/settings.db"},
+       "is the settings store"},
+      {{"--events", link.string()}, "is the settings store"},
+      {{"--events", hard.string()}, "is the settings store"},
+      {{"--events", dangling.string()}, "is the settings store's journal"},
+      {{"--events", dir + "/settings.db-wal"}, "is the settings store's log"},
+      {{"--events", dir + "/analytics.jsonl"}, "is the analytics file"},
+      {{"--events", script}, "is the input script"},
+      {{"--offscreen", "--screenshot", store.string()}, "is the settings store"},
+      {{"--offscreen", "--events", shot, "--screenshot", shot}, "is the file of --events"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"play", "--headless", "--data-dir", dir, "--input", script};
+    if (c.output[0] == "--offscreen") args[1] = "--offscreen";
+    args.insert(args.end(), c.output.begin() + (c.output[0] == "--offscreen"), c.output.end());
+    SCOPED_TRACE(args.back());
+    const PounceRun run = runPounce(args, scratch, false);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(c.why), std::string::npos) << run.err;
+    EXPECT_EQ(fileBytes(store), kept);
+    EXPECT_FALSE(std::filesystem::exists(store.string() + "-journal"));
+    EXPECT_EQ(fileBytes(data.path() / "analytics.jsonl"), "{}\n");
+    EXPECT_EQ(fileBytes(script), "0.1 quit\n");
+  }
+  // Appended to by the shell: not truncated yet, and events written there would corrupt it.
+  const std::string command = std::string("'") + POUNCE_EXECUTABLE +
+                              "' play --headless --data-dir '" + dir + "' --input '" + script +
+                              "' --events - >>'" + store.string() + "' 2>/dev/null";
+  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+  EXPECT_EQ(fileBytes(store), kept);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/app/check_command.h"
 #include "engine/app/engine_components.h"
 #include "engine/app/level_listing.h"
+#include "engine/app/output_guard.h"
 #include "engine/app/watch_reporter.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -104,8 +105,6 @@ bool Session::setUp(std::string& error, int& exitCode) {
     }
     setup.pinnedClock = pinned.instant;
   }
-  if (!eventOutput_.open(options_.events, error)) return false;
-
   if (options_.mode == LaunchMode::Window) {
     const std::string noDisplay = Window::noDisplayReason();
     if (!noDisplay.empty()) {
@@ -132,6 +131,10 @@ bool Session::setUp(std::string& error, int& exitCode) {
     return false;
   }
   setup.dataDir = data.path;
+  exitCode = 2;
+  error = outputsOverOwnFiles(options_, sceneFile_, data.path);
+  if (!error.empty() || !eventOutput_.open(options_.events, error)) return false;
+  exitCode = 1;
   loop_ = std::make_unique<FrameLoop>(
       [this](Scene& scene, int index) { return buildScene(scene, index); });
   Services& services = loop_->services();
