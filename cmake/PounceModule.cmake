@@ -46,3 +46,17 @@ function(pounce_test name)
     POUNCE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" POUNCE_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "POUNCE_TEST=1")
 endfunction()
+
+# pounce_game_folder(NAME [DEPS ...]): an object library of every .cpp in the calling game folder.
+# Its components register themselves in their own files, which nothing else refers to, so the
+# objects are linked whole through pounce_game_components instead of picked from an archive.
+# DEPS are the arrows to other folders and engine modules; a circle cannot be an arrow (CMake
+# allows none between object libraries) and is written down beside the class that closes it.
+function(pounce_game_folder name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} OBJECT ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY POUNCE_GAME_FOLDERS ${name})
+endfunction()

@@ -1,7 +1,12 @@
 #include "actors/ball.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/physics/rigidbody.h"
+
+namespace {
+const pounce::ComponentRegistration<Ball> ballRegistration;
+}  // namespace
 
 void Ball::start() {
   startRoutine(SettleOnLine());

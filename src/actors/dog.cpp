@@ -3,10 +3,15 @@
 #include "actors/level_markers.h"
 #include "cat/cat_controller.h"
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/services.h"
 #include "engine/math/vector.h"
 #include "engine/physics/collider.h"
 #include "game/game_manager.h"
+
+namespace {
+const pounce::ComponentRegistration<Dog> dogRegistration;
+}  // namespace
 
 void Dog::reflect(pounce::Reflector<Dog>& r) {
   r.field("cat", &Dog::cat)

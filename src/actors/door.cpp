@@ -4,8 +4,13 @@
 #include "cat/cat_controller.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+
+namespace {
+const pounce::ComponentRegistration<Door> doorRegistration;
+}  // namespace
 
 void Door::onTriggerEnter(pounce::Collider& other) {
   if (!other.node().getComponentInParent<CatController>()) return;

@@ -1,8 +1,13 @@
 #include "actors/mouse.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/waypoint_follower.h"
+
+namespace {
+const pounce::ComponentRegistration<Mouse> mouseRegistration;
+}  // namespace
 
 void Mouse::reflect(pounce::Reflector<Mouse>& r) {
   r.method("StopMouse", &Mouse::StopMouse).method("StopNav", &Mouse::StopNav);

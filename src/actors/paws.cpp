@@ -4,10 +4,15 @@
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/physics/collider.h"
 #include "game/game_manager.h"
 
 #include <sstream>
+
+namespace {
+const pounce::ComponentRegistration<Paws> pawsRegistration;
+}  // namespace
 
 namespace {
 void setAlpha(pounce::Material* material, float alpha) {

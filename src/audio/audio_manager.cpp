@@ -3,9 +3,14 @@
 #include "audio/global_audio_player.h"
 #include "audio/time_to_live.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/services.h"
 #include "game/game_manager.h"
+
+namespace {
+const pounce::ComponentRegistration<AudioManager> audioManagerRegistration;
+}  // namespace
 
 void AudioManager::awake() {
   GlobalAudioPlayer::audioPlayer.reset(this);

@@ -1,11 +1,16 @@
 #include "camera/camera_object_occlusion.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/services.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh_renderer.h"
 
 #include <glm/geometric.hpp>
+
+namespace {
+const pounce::ComponentRegistration<CameraObjectOcclusion> cameraObjectOcclusionRegistration;
+}  // namespace
 
 void CameraObjectOcclusion::XRay() {
   const auto* world = services().find<pounce::PhysicsWorld>();

@@ -1,10 +1,15 @@
 #include "camera/complete_camera_controller.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/services.h"
 #include "engine/math/rotation.h"
 #include "engine/math/scalar.h"
 #include "engine/math/vector.h"
+
+namespace {
+const pounce::ComponentRegistration<CompleteCameraController> completeCameraControllerRegistration;
+}  // namespace
 
 namespace math = pounce::math;
 

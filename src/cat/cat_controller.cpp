@@ -4,6 +4,7 @@
 #include "actors/mouse.h"
 #include "camera/complete_camera_controller.h"
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/services.h"
 #include "engine/math/rotation.h"
 #include "engine/math/vector.h"
@@ -13,6 +14,10 @@
 #include "game/game_manager.h"
 #include "game/level_manager1.h"
 #include "ui/ui_manager.h"
+
+namespace {
+const pounce::ComponentRegistration<CatController> catControllerRegistration;
+}  // namespace
 
 void CatController::reflect(pounce::Reflector<CatController>& r) {
   r.field("ropestring", &CatController::ropestring)

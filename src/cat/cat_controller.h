@@ -9,6 +9,10 @@
 //   cat_moves.cpp       the scripted moves: MoveToZone, Jump, CoJump, FallDown, StartSwerve
 //   cat_triggers.cpp    reactions to trigger volumes and collisions
 //   cat_sequences.cpp   the owner wake-up, the mouse catch and the rope catch
+//
+// One circle between folders closes here: the cat reads the actors' markers and drives the dog
+// and the mouse, while the dog follows the cat, a door waits for it and the paws report the rope
+// caught to it (cat/ <-> actors/). The CMake files draw the arrow from cat/ to actors/.
 #pragma once
 
 #include "engine/anim/animator.h"

@@ -2,6 +2,7 @@
 
 #include "audio/global_audio_player.h"
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/services.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/haptics.h"
@@ -12,6 +13,10 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+const pounce::ComponentRegistration<GameManager> gameManagerRegistration;
+}  // namespace
 
 void GameManager::reflect(pounce::Reflector<GameManager>& r) {
   r.field("levelManager", &GameManager::levelManager)

@@ -1,6 +1,11 @@
 // GameManager: the single instance that starts the music, marks a level's start and end,
 // ends it in a win or a loss, reports both to analytics, and reloads the scene to replay or
 // go on. It also carries the stored-setting properties of the game.
+//
+// Two circles between folders close here, as the game is wired: the manager starts UiManager's
+// win and loss sequences while the interface reads the manager's settings (game/ <-> ui/), and it
+// plays sounds through GlobalAudioPlayer while AudioManager reads its sound and music switches
+// (game/ <-> audio/). The CMake files draw the arrows from ui/ and audio/ to game/.
 #pragma once
 
 #include "engine/core/reflect.h"

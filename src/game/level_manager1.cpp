@@ -1,8 +1,13 @@
 #include "game/level_manager1.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/services.h"
 #include "game/stored_settings.h"
+
+namespace {
+const pounce::ComponentRegistration<LevelManager1> levelManager1Registration;
+}  // namespace
 
 int LevelManager1::CurrentLevel() const {
   return stored::getInt(*this, "CurrentLevel", 0);

@@ -1,8 +1,13 @@
 #include "movement/forward_movement.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/services.h"
 #include "game/game_manager.h"
+
+namespace {
+const pounce::ComponentRegistration<ForwardMovement> forwardMovementRegistration;
+}  // namespace
 
 void ForwardMovement::reflect(pounce::Reflector<ForwardMovement>& r) {
   r.field("speed", &ForwardMovement::speed)

@@ -2,9 +2,14 @@
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/services.h"
 
 #include <fmt/format.h>
+
+namespace {
+const pounce::ComponentRegistration<ParticleManager> particleManagerRegistration;
+}  // namespace
 
 void ParticleManager::reflect(pounce::Reflector<ParticleManager>& r) {
   r.field("positions", &ParticleManager::positions)

@@ -1,11 +1,16 @@
 #include "movement/rotate.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/services.h"
 #include "engine/math/math.h"
 #include "game/game_manager.h"
 
 #include <algorithm>
+
+namespace {
+const pounce::ComponentRegistration<Rotate> rotateRegistration;
+}  // namespace
 
 void Rotate::reflect(pounce::Reflector<Rotate>& r) {
   r.property("Sensitivity", &Rotate::setSensitivity);

@@ -1,6 +1,11 @@
 #include "movement/swerve_input_system.h"
 
+#include "engine/core/registry.h"
 #include "engine/core/services.h"
+
+namespace {
+const pounce::ComponentRegistration<SwerveInputSystem> swerveInputSystemRegistration;
+}  // namespace
 
 void SwerveInputSystem::reflect(pounce::Reflector<SwerveInputSystem>& /*r*/) {}
 

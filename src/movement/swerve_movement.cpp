@@ -1,9 +1,14 @@
 #include "movement/swerve_movement.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/services.h"
 
 #include <algorithm>
+
+namespace {
+const pounce::ComponentRegistration<SwerveMovement> swerveMovementRegistration;
+}  // namespace
 
 void SwerveMovement::reflect(pounce::Reflector<SwerveMovement>& r) {
   r.field("swerveSpeed", &SwerveMovement::swerveSpeed)

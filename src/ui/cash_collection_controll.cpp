@@ -2,12 +2,17 @@
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/services.h"
 #include "engine/tween/tween_system.h"
 #include "game/game_manager.h"
 #include "ui/ui_manager.h"
 
 #include <fmt/format.h>
+
+namespace {
+const pounce::ComponentRegistration<CashCollectionControll> cashCollectionControllRegistration;
+}  // namespace
 
 void CashCollectionControll::reflect(pounce::Reflector<CashCollectionControll>& r) {
   r.field("pricepercash", &CashCollectionControll::pricepercash)

@@ -1,10 +1,15 @@
 #include "ui/cash_move.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/services.h"
 #include "engine/tween/tween_system.h"
 #include "game/game_manager.h"
 #include "ui/ui_manager.h"
+
+namespace {
+const pounce::ComponentRegistration<CashMove> cashMoveRegistration;
+}  // namespace
 
 void CashMove::onEnable() {
   auto* tweens = services().find<pounce::TweenSystem>();

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/services.h"
 #include "engine/platform/clock.h"
 #include "game/stored_settings.h"
@@ -10,6 +11,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+namespace {
+const pounce::ComponentRegistration<OfflineReward> offlineRewardRegistration;
+}  // namespace
 
 void OfflineReward::reflect(pounce::Reflector<OfflineReward>& r) {
   r.field("panel", &OfflineReward::panel)

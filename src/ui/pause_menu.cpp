@@ -2,8 +2,13 @@
 
 #include "engine/core/input.h"
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/services.h"
 #include "game/game_manager.h"
+
+namespace {
+const pounce::ComponentRegistration<PauseMenu> pauseMenuRegistration;
+}  // namespace
 
 void PauseMenu::reflect(pounce::Reflector<PauseMenu>& r) {
   r.field("pausePanel", &PauseMenu::pausePanel)

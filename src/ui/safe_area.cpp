@@ -1,8 +1,13 @@
 #include "ui/safe_area.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/services.h"
 #include "engine/render/screen.h"
+
+namespace {
+const pounce::ComponentRegistration<SafeArea> safeAreaRegistration;
+}  // namespace
 
 namespace {
 const pounce::Screen& screenOf(const pounce::Component& c) {

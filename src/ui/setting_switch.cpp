@@ -1,8 +1,13 @@
 #include "ui/setting_switch.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/ui/toggle.h"
 #include "game/game_manager.h"
+
+namespace {
+const pounce::ComponentRegistration<SettingSwitch> settingSwitchRegistration;
+}  // namespace
 
 void SettingSwitch::start() {
   auto* toggle = getComponent<pounce::Toggle>();

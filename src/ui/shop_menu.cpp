@@ -1,12 +1,17 @@
 #include "ui/shop_menu.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/ui/button.h"
 #include "game/game_manager.h"
 #include "ui/number_text.h"
 
 #include <cstdint>
 #include <limits>
+
+namespace {
+const pounce::ComponentRegistration<ShopMenu> shopMenuRegistration;
+}  // namespace
 
 void ShopMenu::reflect(pounce::Reflector<ShopMenu>& r) {
   r.field("txtPowerPrice", &ShopMenu::txtPowerPrice)

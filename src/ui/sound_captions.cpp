@@ -3,12 +3,17 @@
 #include "audio/audio_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/core/services.h"
 #include "engine/ui/rect_transform.h"
 #include "game/game_manager.h"
 
 #include <algorithm>
+
+namespace {
+const pounce::ComponentRegistration<SoundCaptions> soundCaptionsRegistration;
+}  // namespace
 
 void SoundCaptions::reflect(pounce::Reflector<SoundCaptions>& r) {
   r.field("panel", &SoundCaptions::panel)

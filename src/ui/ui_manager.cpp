@@ -3,6 +3,7 @@
 #include "audio/global_audio_player.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/tween/tween_animation.h"
 #include "game/game_manager.h"
 #include "game/level_manager1.h"
@@ -11,6 +12,10 @@
 #include "ui/number_text.h"
 
 #include <fmt/format.h>
+
+namespace {
+const pounce::ComponentRegistration<UiManager> uiManagerRegistration;
+}  // namespace
 
 void GamePlay::reflect(pounce::Reflector<GamePlay>& r) {
   r.field("panel", &GamePlay::panel)

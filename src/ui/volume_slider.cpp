@@ -1,10 +1,15 @@
 #include "ui/volume_slider.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/ui/slider.h"
 #include "game/game_manager.h"
 
 #include <algorithm>
+
+namespace {
+const pounce::ComponentRegistration<VolumeSlider> volumeSliderRegistration;
+}  // namespace
 
 void VolumeSlider::reflect(pounce::Reflector<VolumeSlider>& r) {
   r.inherit<pounce::Selectable>()

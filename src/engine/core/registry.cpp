@@ -11,4 +11,14 @@ std::string ComponentRegistry::names() const {
   return out;
 }
 
+std::vector<AddComponentType>& selfRegisteredTypes() {
+  // Filled during static initialisation, from any file, so built on first use.
+  static std::vector<AddComponentType> types;
+  return types;
+}
+
+void addSelfRegisteredTypes(ComponentRegistry& registry) {
+  for (AddComponentType add : selfRegisteredTypes()) add(registry);
+}
+
 }  // namespace pounce

@@ -36,4 +36,22 @@ class ComponentRegistry {
   std::map<std::string, Entry> entries_;
 };
 
+using AddComponentType = void (*)(ComponentRegistry&);
+
+/// The types that registered themselves through ComponentRegistration, in link order.
+std::vector<AddComponentType>& selfRegisteredTypes();
+
+/// Adds every type that registered itself (see ComponentRegistration) to `registry`.
+void addSelfRegisteredTypes(ComponentRegistry& registry);
+
+/// A namespace-scope constant beside T's definition in its .cpp: T then joins every registry
+/// filled by addSelfRegisteredTypes(), and no other file lists it. The object file must be linked
+/// whole (an object library), since nothing else refers to it.
+template <class T>
+struct ComponentRegistration {
+  ComponentRegistration() {
+    selfRegisteredTypes().push_back([](ComponentRegistry& registry) { registry.add<T>(); });
+  }
+};
+
 }  // namespace pounce
