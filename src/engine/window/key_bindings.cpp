@@ -93,7 +93,8 @@ KeyBindingsRead readKeyBindings(const std::filesystem::path& file) {
     return result;
   }
   for (const SceneProblem& p : problems) {
-    result.error += (result.error.empty() ? "" : "\n") + p.message();
+    if (!result.error.empty()) result.error += '\n';
+    result.error += p.message();
   }
   return result;
 }
