@@ -192,6 +192,12 @@ bool Session::setUp(std::string& error, int& exitCode) {
     error = "pounce: the scene " + sceneFile_.string() + " cannot be played";
     return false;
   }
+  // A screenshot with no other stop ends the run once it is taken.
+  frameLimit_ = options_.frames.value_or(!options_.screenshot.empty() ? options_.screenshotFrame
+                                         : options_.mode == LaunchMode::Window
+                                             ? std::numeric_limits<long long>::max()
+                                             : kFrameCap);
+  lastStep_ = std::chrono::steady_clock::now();
   exitCode = 0;
   return true;
 }
@@ -296,32 +302,34 @@ void Session::afterFrame(long long frame) {
 }
 
 int Session::run() {
-  const bool realTime = options_.mode == LaunchMode::Window;
-  // A screenshot with no other stop ends the run once it is taken.
-  const long long limit =
-      options_.frames.value_or(!options_.screenshot.empty() ? options_.screenshotFrame
-                               : realTime                   ? std::numeric_limits<long long>::max()
-                                                            : kFrameCap);
-  auto last = std::chrono::steady_clock::now();
-  long long frame = 0;
-  while (frame < limit && !shouldStop()) {
-    loop_->services().input.beginFrame();
-    if (!pumpWindow()) {
-      // Minimised or without focus: game time and sound wait; keep reading events.
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
-      last = std::chrono::steady_clock::now();
-      continue;
-    }
-    double dt = kHeadlessFrameSeconds;
-    if (realTime) {
-      const auto now = std::chrono::steady_clock::now();
-      // A long stall (a debugger, a slow disk) counts as one short frame, not a leap in time.
-      dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
-      last = now;
-    }
-    loop_->frame(dt);
-    afterFrame(++frame);
+  for (Step s = step(); s != Step::Done; s = step()) {
+    // Minimised or without focus: game time and sound wait; keep reading events.
+    if (s == Step::Waiting) std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
+  return end();
+}
+
+Session::Step Session::step() {
+  const bool realTime = options_.mode == LaunchMode::Window;
+  if (frame_ >= frameLimit_ || shouldStop()) return Step::Done;
+  loop_->services().input.beginFrame();
+  if (!pumpWindow()) {
+    lastStep_ = std::chrono::steady_clock::now();
+    return Step::Waiting;
+  }
+  double dt = kHeadlessFrameSeconds;
+  if (realTime) {
+    const auto now = std::chrono::steady_clock::now();
+    // A long stall (a debugger, a slow disk) counts as one short frame, not a leap in time.
+    dt = std::min(0.1, std::chrono::duration<double>(now - lastStep_).count());
+    lastStep_ = now;
+  }
+  loop_->frame(dt);
+  afterFrame(++frame_);
+  return Step::Ran;
+}
+
+int Session::end() {
   loop_->quit();
   const bool failed = sceneFailed_ || screenshotFailed_ || (script_ && script_->failures() > 0);
   return finish() && !failed ? 0 : 1;

@@ -11,6 +11,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/scene/scene.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,8 +27,15 @@ class Session {
   static std::unique_ptr<Session> create(const LaunchOptions& options, const GameDefinition& game,
                                          std::string& error, int& exitCode);
   ~Session();
+  /// What one step did: ran a frame, waited (minimised or without focus), or found the run over.
+  enum class Step { Ran, Waiting, Done };
+
   /// Runs frames until the stop condition; returns the exit code.
   int run();
+  /// One frame of the run, as a platform's frame callback calls it; after Done, call end().
+  Step step();
+  /// Quits the scene and reports; returns the exit code. Called once, after step() said Done.
+  int end();
   /// After run(): the settings are committed and closed, the event stream flushed, a scratch
   /// data folder removed, and the process may end at once, without taking the world apart node
   /// by node.
@@ -67,6 +75,9 @@ class Session {
   std::unique_ptr<System> inputFeed_;
   std::unique_ptr<System> watch_;
   std::unique_ptr<EngineServices> engine_;
+  long long frameLimit_ = 0;
+  long long frame_ = 0;
+  std::chrono::steady_clock::time_point lastStep_;
   bool quitRequested_ = false;
   bool sawWin_ = false;
   bool sawLoss_ = false;
