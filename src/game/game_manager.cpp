@@ -1,6 +1,7 @@
 #include "game/game_manager.h"
 
 #include "audio/global_audio_player.h"
+#include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/registry.h"
 #include "engine/core/services.h"
@@ -88,7 +89,16 @@ void GameManager::GameStart() {
   if (auto* a = analytics(*this)) a->gameStart(levelNumberText());
 }
 
+bool GameManager::alreadyEnded(std::string_view attempt) const {
+  if (!gameEnd) return false;
+  // The first end of a level stands: a later one would start the other panel on top of it.
+  pounce::log::info("game: [" + node().path() + "] " + std::string(attempt) +
+                    " after the level was " + (gameLost ? "lost" : "won") + "; ignored");
+  return true;
+}
+
 void GameManager::GameComplete() {
+  if (alreadyEnded("GameComplete")) return;
   gameEnd = true;
   if (auto* a = analytics(*this)) a->gameFinish(true, 100.0, levelNumberText());
   emitResult(*this, "won");
@@ -96,6 +106,7 @@ void GameManager::GameComplete() {
 }
 
 void GameManager::GameFailed() {
+  if (alreadyEnded("GameFailed")) return;
   gameLost = true;
   gameEnd = true;
   emitResult(*this, "lost");

@@ -11,6 +11,7 @@
 #include "engine/core/reflect.h"
 
 #include <string>
+#include <string_view>
 
 class LevelManager1;
 class UiManager;
@@ -74,4 +75,6 @@ class GameManager : public pounce::Component {
 
  private:
   [[nodiscard]] std::string levelNumberText() const;
+  /// True (and logged) when the level has already ended, so `attempt` must not end it again.
+  [[nodiscard]] bool alreadyEnded(std::string_view attempt) const;
 };

@@ -78,8 +78,8 @@ TEST(Paws, FiveCountedHitsWinAndDeepenTheCutOnTheSideStruck) {
   const auto sounds = w.sounds();
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Grunt"), 5);
 
-  strike(w, p, *p.legR);  // a sixth counted hit wins again
-  EXPECT_EQ(w.results("won"), 2);
+  strike(w, p, *p.legR);  // a sixth counted hit finds the level already won
+  EXPECT_EQ(w.results("won"), 1);
 }
 
 TEST(Paws, StrikesThatDoNotCount) {

@@ -96,15 +96,41 @@ TEST_F(GameManagerTest, AKillWithNoTargetWinsAndVibratesTwice) {
   EXPECT_EQ(world.events("analytics").size(), 1u);
 }
 
-TEST_F(GameManagerTest, ASecondWinReportsAndRunsTheSequenceAgain) {
-  start();
-  game().GameComplete();
-  game().GameComplete();
-  world.seconds(1.1);
-  EXPECT_EQ(world.events("analytics").size(), 2u);
-  std::size_t completeSounds = 0;
-  for (const auto& e : world.events("sound")) completeSounds += e["name"] == "GameComplete";
-  EXPECT_EQ(completeSounds, 2u);
+TEST_F(GameManagerTest, TheFirstEndOfALevelStandsAndALaterOneIsLoggedAndIgnored) {
+  struct Case {
+    bool firstWins;
+    bool secondWins;
+  };
+  for (const Case& c :
+       {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+    start();
+    world.clearEvents();
+    auto end = [this](bool win) { win ? game().GameComplete() : game().GameFailed(); };
+    end(c.firstWins);
+    world.frames(1);
+    end(c.secondWins);
+    world.seconds(2.5);
+    const std::string what =
+        std::string(c.firstWins ? "win" : "loss") + " then " + (c.secondWins ? "win" : "loss");
+    UiManager& ui = *game().uiManager;
+    EXPECT_EQ(ui.levelComplete.panel->activeSelf(), c.firstWins) << what;
+    EXPECT_EQ(ui.levelFailed.panel->activeSelf(), !c.firstWins) << what;
+    EXPECT_EQ(game().gameLost, !c.firstWins) << what;
+    EXPECT_EQ(world.events("analytics").size(), c.firstWins ? 1u : 0u) << what;
+    std::size_t endSounds = 0;
+    for (const auto& e : world.events("sound")) {
+      endSounds += e["name"] == "GameComplete" || e["name"] == "GameOver";
+    }
+    EXPECT_EQ(endSounds, 1u) << what;
+    const auto levels = world.events("level");
+    ASSERT_EQ(levels.size(), 1u) << what;
+    EXPECT_EQ(levels[0]["result"], c.firstWins ? "won" : "lost") << what;
+    std::size_t ignored = 0;
+    for (const auto& e : world.events("log")) {
+      ignored += e["text"].get<std::string>().find("; ignored") != std::string::npos;
+    }
+    EXPECT_EQ(ignored, 1u) << what;
+  }
 }
 
 TEST_F(GameManagerTest, ReplayKeepsTheLevelAndNextWrapsAfterTheLast) {
