@@ -154,5 +154,28 @@ TEST_F(HeadlessRun, WithoutADataFolderARunLeavesThePlayersSaveAlone) {
   }
 }
 
+// A watched name that names nothing is a bad option, found once the scene is loaded and before
+// the first frame; a frame is traced once, the last one too (the quit runs its end again).
+TEST_F(HeadlessRun, WatchRefusesNamesOfNothingAndTracesEachFrameOnce) {
+  const struct {
+    std::string name, why;
+  } missing[] = {
+      {"/Nowhere", "--watch /Nowhere: no node at that path in "},
+      {"NoSuchType", "--watch NoSuchType: no node with a component of that type in "},
+  };
+  for (const auto& c : missing) {
+    const PounceRun run =
+        play("", {"--watch", "CatController", "--watch", c.name, "--frames", "5"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(c.why), std::string::npos) << run.err;
+    EXPECT_TRUE(run.of("watch").empty());
+  }
+  const PounceRun run = play("", {"--watch", "/Cat", "--watch-every", "30", "--frames", "60"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<long long> frames;
+  for (const auto& w : run.of("watch")) frames.push_back(w["frame"]);
+  EXPECT_EQ(frames, (std::vector<long long>{30, 60}));
+}
+
 }  // namespace
 }  // namespace pounce::testing

@@ -10,12 +10,12 @@ namespace {
 TEST_F(HouseRun, WatchTracesTheCatWalkingUnderTheStick) {
   const PounceRun run =
       play(at(0.2, press(kPlay)) + at(0.5, "stick 0 1") + at(1.5, "stick 1 0") + at(2.0, "quit"),
-           {"--watch", "CatController", "--watch", "/Nowhere", "--watch-every", "30"});
+           {"--watch", "CatController", "--watch-every", "30"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto watches = run.of("watch");
   ASSERT_GE(watches.size(), 4u);
   for (const auto& w : watches) {
-    EXPECT_EQ(w["node"], "/Cat") << "a missing node is left out";
+    EXPECT_EQ(w["node"], "/Cat");
     EXPECT_EQ(w["frame"].get<long long>() % 30, 0) << "every 30 frames";
     EXPECT_TRUE(w["active"]);
     ASSERT_EQ(w["position"].size(), 3u);

@@ -5,7 +5,6 @@
 #include "engine/app/engine_components.h"
 #include "engine/app/level_listing.h"
 #include "engine/app/output_guard.h"
-#include "engine/app/watch_reporter.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/painter2d.h"
@@ -191,6 +190,12 @@ bool Session::setUp(std::string& error, int& exitCode) {
   if (!loadFirstScene()) {
     error = "pounce: the scene " + sceneFile_.string() + " cannot be played";
     return false;
+  }
+  if (watch_) {
+    if (const std::string missing = watch_->unfound(*loop_->scene()); !missing.empty()) {
+      error = "pounce: --watch " + missing + " in " + sceneFile_.string();
+      return false;
+    }
   }
   // A screenshot with no other stop ends the run once it is taken.
   frameLimit_ = options_.frames.value_or(!options_.screenshot.empty() ? options_.screenshotFrame

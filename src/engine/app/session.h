@@ -8,6 +8,7 @@
 #include "engine/app/frame_loop.h"
 #include "engine/app/launch_options.h"
 #include "engine/app/script_player.h"
+#include "engine/app/watch_reporter.h"
 #include "engine/platform/data_folder.h"
 #include "engine/scene/scene.h"
 
@@ -73,7 +74,7 @@ class Session {
   std::unique_ptr<FrameLoop> loop_;
   std::unique_ptr<ScriptPlayer> script_;
   std::unique_ptr<System> inputFeed_;
-  std::unique_ptr<System> watch_;
+  std::unique_ptr<WatchReporter> watch_;
   std::unique_ptr<EngineServices> engine_;
   long long frameLimit_ = 0;
   long long frame_ = 0;

@@ -21,8 +21,20 @@ Node* findWatched(const Scene& scene, const std::string& name) {
 WatchReporter::WatchReporter(Services& services, std::vector<std::string> watched, int every)
     : services_(services), watched_(std::move(watched)), every_(every < 1 ? 1 : every) {}
 
+std::string WatchReporter::unfound(const Scene& scene) const {
+  for (const std::string& name : watched_) {
+    if (findWatched(scene, name)) continue;
+    return name + ": " +
+           (name.starts_with('/') ? "no node at that path"
+                                  : "no node with a component of that type");
+  }
+  return {};
+}
+
 void WatchReporter::endFrame(Scene& scene, double /*dt*/) {
-  if (services_.time.frameCount % every_ != 0) return;
+  const long long frame = services_.time.frameCount;
+  if (frame % every_ != 0 || frame == lastTraced_) return;
+  lastTraced_ = frame;
   for (const std::string& name : watched_) {
     const Node* node = findWatched(scene, name);
     if (!node) continue;
