@@ -23,6 +23,9 @@ Exit codes:
      be written
   2  bad input: the command line, a scene file or an input script (one report names the place)
   3  no display for the window (use --offscreen or --headless)
+  4  another game is running on the same data folder
+  128+N  stopped in order by signal N (SIGTERM 143, SIGINT 130, SIGHUP 129); a second
+     signal ends it at once
 
 Environment:
   XDG_DATA_HOME    the data folder is $XDG_DATA_HOME/pounce (else ~/.local/share/pounce)

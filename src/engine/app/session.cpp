@@ -5,6 +5,7 @@
 #include "engine/app/engine_components.h"
 #include "engine/app/level_listing.h"
 #include "engine/app/output_guard.h"
+#include "engine/app/quit_signals.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/painter2d.h"
@@ -62,6 +63,7 @@ std::unique_ptr<Session> Session::create(const LaunchOptions& options, const Gam
 }
 
 bool Session::setUp(std::string& error, int& exitCode) {
+  catchQuitSignals();
   exitCode = 2;
   const AssetFolder assets = findAssets(options_.assets, game_.bundledScene);
   if (!assets) {
@@ -130,6 +132,14 @@ bool Session::setUp(std::string& error, int& exitCode) {
     return false;
   }
   setup.dataDir = data.path;
+  DataFolderLock::Taken held = DataFolderLock::take(data.path);
+  if (held.inUse) {
+    exitCode = kExitDataFolderInUse;
+    error = held.error;
+    return false;
+  }
+  if (!held.error.empty()) log::warning(held.error + "; a second game on it would go unnoticed");
+  dataLock_ = std::move(held.lock);
   exitCode = 2;
   error = outputsOverOwnFiles(options_, sceneFile_, data.path);
   if (!error.empty() || !eventOutput_.open(options_.events, error)) return false;
@@ -270,7 +280,7 @@ void Session::observe(const nlohmann::ordered_json& event) {
 }
 
 bool Session::shouldStop() const {
-  if (quitRequested_ || sceneFailed_ || !loop_->scene()) return true;
+  if (quitRequested_ || sceneFailed_ || !loop_->scene() || quitSignal() != 0) return true;
   if (loop_->services().quit.asked()) return true;
   switch (options_.until) {
     case RunUntil::Won:
@@ -335,9 +345,10 @@ Session::Step Session::step() {
 }
 
 int Session::end() {
+  reportQuitSignal();
   loop_->quit();
   const bool failed = sceneFailed_ || screenshotFailed_ || (script_ && script_->failures() > 0);
-  return finish() && !failed ? 0 : 1;
+  return exitCodeAfterSignals(finish() && !failed ? 0 : 1);
 }
 
 bool Session::finish() {

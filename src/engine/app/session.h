@@ -21,6 +21,8 @@ namespace pounce {
 
 /// Exit code of a windowed run that finds no display.
 inline constexpr int kExitNoDisplay = 3;
+/// Exit code of a run whose data folder another running game holds.
+inline constexpr int kExitDataFolderInUse = 4;
 
 class Session {
  public:
@@ -66,6 +68,7 @@ class Session {
   LaunchOptions options_;
   GameDefinition game_;
   std::unique_ptr<ScratchDataFolder> scratchData_;  // goes last: the store writes into it at quit
+  std::unique_ptr<DataFolderLock> dataLock_;        // held until the store has gone
   std::filesystem::path assetsDir_;
   std::filesystem::path sceneFile_;
   ComponentRegistry registry_;

@@ -1,5 +1,7 @@
 #include "engine/platform/data_folder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,6 +47,28 @@ DataFolder resolveDataFolder(const std::optional<fs::path>& overrideDir) {
     return {folder, where + "is not writable (" + std::strerror(errno) + "); pass --data-dir DIR"};
   }
   return {folder, {}};
+}
+
+DataFolderLock::Taken DataFolderLock::take(const fs::path& folder) {
+  const std::string where = "data folder: [" + folder.string() + "] ";
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return {nullptr, false, where + "cannot be opened (" + std::strerror(errno) + ")"};
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK) {
+      return {nullptr, true,
+              where +
+                  "is in use by another game running on it; close that one, or pass "
+                  "another --data-dir"};
+    }
+    return {nullptr, false, where + "cannot be locked (" + std::strerror(error) + ")"};  // NFS
+  }
+  return {std::unique_ptr<DataFolderLock>(new DataFolderLock(fd)), false, {}};
+}
+
+DataFolderLock::~DataFolderLock() {
+  ::close(fd_);
 }
 
 std::unique_ptr<ScratchDataFolder> ScratchDataFolder::create(std::string& error) {

@@ -18,6 +18,28 @@ struct DataFolder {
 /// $XDG_DATA_HOME/pounce when that is an absolute path, otherwise $HOME/.local/share/pounce.
 [[nodiscard]] DataFolder resolveDataFolder(const std::optional<std::filesystem::path>& overrideDir);
 
+/// Keeps a data folder for one running game: each game loads the store once and writes its own
+/// view back, so a second game on the same folder would silently undo the first one's writes.
+/// The lock is an advisory lock on the folder itself; it goes with the process, however it ends.
+class DataFolderLock {
+ public:
+  struct Taken {
+    std::unique_ptr<DataFolderLock> lock;  ///< null when not taken
+    bool inUse = false;                    ///< another game holds the folder
+    /// Names the folder and the reason; without `inUse`, the folder cannot be locked at all (a
+    /// file system without locks) and may still be used unlocked.
+    std::string error;
+  };
+  [[nodiscard]] static Taken take(const std::filesystem::path& folder);
+  ~DataFolderLock();
+  DataFolderLock(const DataFolderLock&) = delete;
+  DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+ private:
+  explicit DataFolderLock(int fd) : fd_(fd) {}
+  int fd_;
+};
+
 /// A fresh folder under the system's temp folder for the files of one run that must leave a
 /// player's save alone (headless and offscreen runs); removed, with everything in it, when this
 /// goes.
