@@ -77,7 +77,11 @@ void CatController::start() {
   if (level->levelNum == 6 || level->levelNum == 7) {
     (level->levelNum == 6 ? useTapCount : usetapJump) = true;
     setBool("continue", false);
-    if (joystick) joystick->setEnabled(false);
+    // Switched off and out of sight: a stick drawn in a tap level reads as a control to use.
+    if (joystick) {
+      joystick->setEnabled(false);
+      joystick->node().setActive(false);
+    }
   }
 }
 

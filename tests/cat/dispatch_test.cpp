@@ -52,6 +52,7 @@ TEST(CatStartTest, LevelNumbersSwitchTheirOwnCases) {
     EXPECT_EQ(w.cat().usetapJump, c.tapJump);
     EXPECT_EQ(w.cat().anim->getBool("continue"), c.continues);
     EXPECT_EQ(w.cat().joystick->enabled(), c.joystickOn);
+    EXPECT_EQ(w.cat().joystick->node().activeSelf(), c.joystickOn) << "shown only when on";
   }
 }
 
