@@ -1,5 +1,7 @@
 #include "ui/number_text.h"
 
+#include "engine/core/float_chars.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -12,9 +14,8 @@ std::string general(float value) {
   const float magnitude = std::fabs(value);
   const bool plain = magnitude == 0.0f || (magnitude >= 1e-5f && magnitude < 1e15f);
   char buffer[64];
-  auto [end, ec] =
-      plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
-            : std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto [end, ec] = plain ? pounce::floatToFixedChars(buffer, buffer + sizeof buffer, value)
+                         : pounce::floatToChars(buffer, buffer + sizeof buffer, value);
   return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 

@@ -1,5 +1,6 @@
 #include "engine/app/input_script.h"
 
+#include "engine/core/float_chars.h"
 #include "engine/core/log.h"
 
 #include <fmt/format.h>
@@ -43,7 +44,7 @@ bool splitWords(const std::string& line, std::vector<std::string>& words, bool& 
 // Only finite numbers: a NaN time would never come due and hold back every later action.
 std::optional<double> number(const std::string& w) {
   double v = 0;
-  auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+  auto [end, ec] = floatFromChars(w.data(), w.data() + w.size(), v);
   if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }

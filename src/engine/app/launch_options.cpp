@@ -1,5 +1,7 @@
 #include "engine/app/launch_options.h"
 
+#include "engine/core/float_chars.h"
+
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
@@ -73,7 +75,7 @@ std::optional<SafeAreaRect> parseSafeArea(const std::string& text) {
   std::string part;
   while (std::getline(in, part, ',')) {
     float f = 0;
-    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), f);
+    auto [end, ec] = floatFromChars(part.data(), part.data() + part.size(), f);
     if (ec != std::errc() || end != part.data() + part.size() || !std::isfinite(f))
       return std::nullopt;
     v.push_back(f);

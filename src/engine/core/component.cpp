@@ -7,7 +7,6 @@
 
 #include <fmt/format.h>
 
-#include <atomic>
 #include <typeinfo>
 
 namespace pounce {
@@ -25,8 +24,9 @@ std::string_view Component::typeName() const {
 void Component::markQuiet(std::uint8_t phase) const noexcept {
   const TypeInfo& info = typeInfo();
   if (!isQuietType(info)) return;
-  // Relaxed is enough: a phase marked late is only called once more.
-  std::atomic_ref<std::uint8_t>(info.quietPhases).fetch_or(phase, std::memory_order_relaxed);
+  // Relaxed is enough: a phase marked late is only called once more. The builtin rather than
+  // std::atomic_ref, which libc++ 13 (the web build's) lacks.
+  __atomic_fetch_or(&info.quietPhases, phase, __ATOMIC_RELAXED);
 }
 
 bool Component::quietIn(std::uint8_t phase) const noexcept {

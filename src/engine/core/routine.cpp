@@ -8,8 +8,8 @@
 
 namespace pounce {
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    coro::coroutine_handle<promise_type> h) noexcept {
   promise_type& p = h.promise();
   p.finished = true;
   if (p.continuation) {
@@ -17,7 +17,7 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     if (p.entry) p.entry->resumePoint = p.continuation;
     return p.continuation;
   }
-  return std::noop_coroutine();
+  return coro::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
@@ -30,8 +30,8 @@ void Routine::promise_type::unhandled_exception() noexcept {
   }
 }
 
-std::coroutine_handle<> Routine::await_suspend(
-    std::coroutine_handle<promise_type> parent) noexcept {
+coro::coroutine_handle<> Routine::await_suspend(
+    coro::coroutine_handle<promise_type> parent) noexcept {
   promise_type& child = handle_.promise();
   child.continuation = parent;
   child.entry = parent.promise().entry;

@@ -5,10 +5,26 @@
 // all of its routines, or when the owner is destroyed or its node is switched off.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+// libc++ 13 (the web build's) has the coroutine library only as a technical specification.
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace pounce::coro {
+using std::coroutine_handle;
+using std::noop_coroutine;
+using std::suspend_always;
+}  // namespace pounce::coro
+#else
+#include <experimental/coroutine>
+namespace pounce::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+}  // namespace pounce::coro
+#endif
 
 namespace pounce {
 
@@ -21,23 +37,23 @@ class [[nodiscard]] Routine {
  public:
   struct promise_type {
     RoutineEntry* entry = nullptr;  ///< the scheduled top-level routine this frame belongs to
-    std::coroutine_handle<> continuation;  ///< the routine awaiting this one, if nested
+    coro::coroutine_handle<> continuation;  ///< the routine awaiting this one, if nested
     bool finished = false;
 
     Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
     }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+      coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept;
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}
@@ -58,7 +74,7 @@ class [[nodiscard]] Routine {
 
   // Awaiting a routine runs it inline; the awaiting routine goes on when it has finished.
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> parent) noexcept;
+  coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> parent) noexcept;
   void await_resume() const noexcept {}
 
  private:

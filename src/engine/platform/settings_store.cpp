@@ -1,5 +1,6 @@
 #include "engine/platform/settings_store.h"
 
+#include "engine/core/float_chars.h"
 #include "engine/core/log.h"
 #include "engine/platform/sqlite_db.h"
 
@@ -14,9 +15,9 @@ namespace {
 nlohmann::json floatJson(float value) {
   if (!std::isfinite(value)) return static_cast<double>(value);
   char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, value);
+  const auto written = floatToChars(text, text + sizeof text, value);
   double shortest = value;
-  std::from_chars(text, written.ptr, shortest);
+  floatFromChars(text, written.ptr, shortest);
   return shortest;
 }
 
@@ -44,7 +45,7 @@ using StoredValue = std::variant<std::int32_t, float, std::string>;
 
 std::string shortestText(float value) {
   char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, value);
+  const auto written = floatToChars(text, text + sizeof text, value);
   return std::string(text, written.ptr);
 }
 
@@ -75,7 +76,7 @@ std::optional<float> asFloat(const StoredValue& value) {
   }
   const std::string& s = std::get<std::string>(value);
   float f = 0.0f;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), f);
+  const auto [end, ec] = floatFromChars(s.data(), s.data() + s.size(), f);
   if (ec != std::errc() || end != s.data() + s.size() || s.empty() || !std::isfinite(f))
     return std::nullopt;
   return f;

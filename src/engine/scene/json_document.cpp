@@ -1,5 +1,7 @@
 #include "engine/scene/json_document.h"
 
+#include "engine/core/float_chars.h"
+
 #include <fmt/format.h>
 
 #include <cctype>
@@ -395,7 +397,7 @@ class Parser {
       }
     }
     double d = 0.0;
-    if (std::from_chars(first, last, d).ec == std::errc::result_out_of_range) {
+    if (floatFromChars(first, last, d).ec == std::errc::result_out_of_range) {
       d = std::strtod(std::string(text).c_str(), nullptr);  // tiny values round to zero
     }
     if (!std::isfinite(d)) {

@@ -1,5 +1,7 @@
 #include "engine/ui/rich_text.h"
 
+#include "engine/core/float_chars.h"
+
 #include <glm/vec3.hpp>
 
 #include <array>
@@ -66,7 +68,7 @@ std::optional<float> parseSize(std::string_view v, float current) {
     v.remove_suffix(1);
   }
   float n = 0.0f;
-  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  auto [end, ec] = floatFromChars(v.data(), v.data() + v.size(), n);
   if (ec != std::errc() || end != v.data() + v.size() || !(n > 0.0f)) {
     return std::nullopt;
   }
