@@ -1,5 +1,6 @@
 #include "engine/app/engine_services.h"
 
+#include "engine/core/alongside.h"
 #include "engine/core/log.h"
 #include "engine/ui/text_raster.h"
 #include "engine/window/gamepad_rumble.h"
@@ -7,7 +8,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <thread>
 
 namespace pounce {
 namespace {
@@ -72,7 +72,8 @@ bool EngineServices::openDisplay(const WindowOptions& options, std::string& erro
   window_ = Window::open(options, error);
   if (!window_) return false;
   screen_.setSize(window_->drawableSize().x, window_->drawableSize().y);
-  renderer_ = Renderer::create(screen_, error);
+  renderer_ = Renderer::create(
+      screen_, error, window_->api() == GlApi::Es30 ? GlslTarget::Es300 : GlslTarget::Core330);
   if (!renderer_) return false;
   loop_.services().provide(&renderer_->overlays());
   return true;
@@ -115,16 +116,14 @@ std::unique_ptr<EngineServices> EngineServices::create(FrameLoop& loop, const En
   if (setup.window) {
     // Reading goes on a thread of its own: opening the sound device loads libraries, and so
     // waits while the GL driver is being loaded.
-    std::thread reading([&] {
-      if (setup.alongsideDisplay) setup.alongsideDisplay();
-    });
-    std::thread devices([&] {
-      prepareFonts();  // the first frame draws text
-      openAudio();
-    });
-    displayed = e->openDisplay(e->windowOptions(*setup.window), error);
-    reading.join();
-    devices.join();
+    runAlongside({[&] {
+                    if (setup.alongsideDisplay) setup.alongsideDisplay();
+                  },
+                  [&] {
+                    prepareFonts();  // the first frame draws text
+                    openAudio();
+                  }},
+                 [&] { displayed = e->openDisplay(e->windowOptions(*setup.window), error); });
   } else {
     openAudio();
   }

@@ -6,6 +6,7 @@
 #include "engine/app/level_listing.h"
 #include "engine/app/output_guard.h"
 #include "engine/app/quit_signals.h"
+#include "engine/core/alongside.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/painter2d.h"
@@ -224,14 +225,13 @@ bool Session::loadFirstScene() {
   // where the GL context is current. The interface is laid out and its text rasterised there
   // too, as drawing it would: the first frame finds them ready.
   bool loaded = false;
-  std::thread loading([&] {
-    loaded = loop_->load(0);
-    if (!loaded) return;
-    BlankPainter blank(engine_->screen().size());
-    engine_->ui().draw(blank);
-  });
-  renderer->warmUp();
-  loading.join();
+  runAlongside({[&] {
+                 loaded = loop_->load(0);
+                 if (!loaded) return;
+                 BlankPainter blank(engine_->screen().size());
+                 engine_->ui().draw(blank);
+               }},
+               [&] { renderer->warmUp(); });
   return loaded;
 }
 

@@ -108,6 +108,8 @@ std::unique_ptr<AudioDevice::Handles> AudioDevice::openOutput(const std::string&
     return nullptr;
   }
   handles->context = alcCreateContext(handles->device, kNoEffectSends);
+  // An OpenAL without effects (the browser's) refuses even to be asked for none.
+  if (handles->context == nullptr) handles->context = alcCreateContext(handles->device, nullptr);
   if (handles->context == nullptr || alcMakeContextCurrent(handles->context) != ALC_TRUE) {
     return nullptr;
   }

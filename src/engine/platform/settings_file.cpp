@@ -138,9 +138,15 @@ Inspection SettingsFileOpener::openForUse(SettingsStore& store) const {
   sqlite3_busy_timeout(db, 100);
 
   // WAL with NORMAL sync: a commit is one append to the log, and a killed process never leaves a
-  // broken file (only a power cut can drop the last commits).
+  // broken file (only a power cut can drop the last commits). On the web the file lives in
+  // memory and is copied whole to IndexedDB; a log there would be copied too, and grow.
+#ifdef __EMSCRIPTEN__
+  constexpr const char* kJournalMode = "PRAGMA journal_mode = DELETE";
+#else
+  constexpr const char* kJournalMode = "PRAGMA journal_mode = WAL";
+#endif
   std::string error;
-  code = sqlite::exec(db, "PRAGMA journal_mode = WAL", &error);
+  code = sqlite::exec(db, kJournalMode, &error);
   if (code == SQLITE_OK) code = sqlite::exec(db, "PRAGMA synchronous = NORMAL", &error);
   if (code == SQLITE_OK) {
     code = sqlite::exec(db,

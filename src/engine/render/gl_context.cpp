@@ -1,6 +1,6 @@
 #include "engine/render/gl_context.h"
 
-#include <epoxy/gl.h>
+#include "engine/platform/gl_api.h"
 
 namespace pounce::gl {
 namespace {

@@ -1,15 +1,40 @@
 #include "engine/render/gl_painter.h"
 
+#include "engine/platform/gl_api.h"
 #include "engine/render/gl_context.h"
-
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace pounce {
+namespace {
+
+// A coverage texture (one byte a pixel) is sampled as white with that alpha, so one shader draws
+// both kinds. Desktop GL swizzles a one-channel texture so; WebGL 2 has no swizzle, and there
+// each byte goes up as luminance-alpha (255, coverage).
+#ifdef __EMSCRIPTEN__
+constexpr bool kSwizzles = false;
+#else
+constexpr bool kSwizzles = true;
+#endif
+
+// The bytes to send for `count` coverage pixels: these, or their luminance-alpha copy.
+const std::uint8_t* coverageBytes(const std::uint8_t* pixels, std::size_t count,
+                                  std::vector<std::uint8_t>& copy) {
+  if (kSwizzles) return pixels;
+  copy.resize(count * 2);
+  for (std::size_t i = 0; i < count; ++i) {
+    copy[2 * i] = 255;
+    copy[2 * i + 1] = pixels[i];
+  }
+  return copy.data();
+}
+
+}  // namespace
 
 GlPainter::GlPainter(std::unique_ptr<ShaderProgram> program) : program_(std::move(program)) {
   glGenVertexArrays(1, &vao_);
@@ -86,17 +111,22 @@ unsigned GlPainter::upload(const Texture2D& texture) {
   if (!texture.gpuStale()) return texture.gpuName();
   unsigned name = texture.gpuName();
   const bool coverage = texture.bytesPerPixel() == 1;
-  const GLenum format = coverage ? GL_RED : GL_RGBA;
+  const GLenum format = !coverage ? GL_RGBA : kSwizzles ? GL_RED : GL_LUMINANCE_ALPHA;
+  auto bytes = [&](int firstRow, int rows) {
+    const std::size_t offset =
+        std::size_t(firstRow) * std::size_t(texture.width()) * std::size_t(texture.bytesPerPixel());
+    const std::uint8_t* p = texture.pixels().data() + offset;
+    if (!coverage) return p;
+    return coverageBytes(p, std::size_t(rows) * std::size_t(texture.width()), coverageCopy_);
+  };
   if (const auto rows = texture.writtenRows()) {
     // Only fresh parts changed, which no gathered draw samples: send them, keep the batch.
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const auto [first, last] = *rows;
     if (last > first) {
-      const std::size_t rowBytes =
-          std::size_t(texture.width()) * std::size_t(texture.bytesPerPixel());
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, texture.width(), last - first, format,
-                      GL_UNSIGNED_BYTE, texture.pixels().data() + std::size_t(first) * rowBytes);
+                      GL_UNSIGNED_BYTE, bytes(first, last - first));
     }
     texture.setGpu(name);
     return name;
@@ -105,15 +135,17 @@ unsigned GlPainter::upload(const Texture2D& texture) {
   if (name == 0) glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, texture.width(), texture.height(), 0,
-               format, GL_UNSIGNED_BYTE, texture.pixels().data());
-  // Coverage is sampled as white with that alpha, so one shader draws both kinds.
-  const GLint swizzle[4] = {coverage ? GL_ONE : GL_RED, coverage ? GL_ONE : GL_GREEN,
-                            coverage ? GL_ONE : GL_BLUE, coverage ? GL_RED : GL_ALPHA};
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+  const GLint internal = !coverage ? GL_RGBA8 : kSwizzles ? GL_R8 : GL_LUMINANCE_ALPHA;
+  glTexImage2D(GL_TEXTURE_2D, 0, internal, texture.width(), texture.height(), 0, format,
+               GL_UNSIGNED_BYTE, bytes(0, texture.height()));
+  if (kSwizzles) {
+    const GLint swizzle[4] = {coverage ? GL_ONE : GL_RED, coverage ? GL_ONE : GL_GREEN,
+                              coverage ? GL_ONE : GL_BLUE, coverage ? GL_RED : GL_ALPHA};
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -7,6 +7,7 @@
 #include "engine/render/shader_program.h"
 #include "engine/render/texture2d.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -58,8 +59,9 @@ class GlPainter : public Painter2D {
   // Untextured shapes sample one white pixel, a coverage texture like the glyph atlas's pages:
   // one shader draws everything, and a software driver builds its code for one kind of texture.
   std::shared_ptr<const Texture2D> white_ = Texture2D::fromCoverage(1, 1, {255});
-  unsigned texture_ = 0;              // the texture of the batch being gathered
-  const Texture2D* image_ = nullptr;  // and its image, null for the white pixel
+  std::vector<std::uint8_t> coverageCopy_;  // coverage pixels as sent where GL cannot swizzle
+  unsigned texture_ = 0;                    // the texture of the batch being gathered
+  const Texture2D* image_ = nullptr;        // and its image, null for the white pixel
   glm::vec2 screen_{1.0f};
   std::vector<Vertex> vertices_;
   std::vector<PixelRect> clips_;

@@ -1,8 +1,7 @@
 #include "engine/render/gpu_mesh.h"
 
+#include "engine/platform/gl_api.h"
 #include "engine/render/gl_context.h"
-
-#include <epoxy/gl.h>
 
 #include <cstddef>
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
+#include "engine/platform/gl_api.h"
 #include "engine/render/camera.h"
 #include "engine/render/frustum.h"
 #include "engine/render/gl_context.h"
@@ -10,7 +11,6 @@
 #include "engine/render/particle_effect.h"
 #include "engine/render/shader_sources.h"
 
-#include <epoxy/gl.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>

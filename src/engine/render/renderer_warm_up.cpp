@@ -1,11 +1,10 @@
 // Renderer::warmUp: a scene with one of each kind of surface, drawn once.
 #include "engine/core/scene.h"
 #include "engine/core/services.h"
+#include "engine/platform/gl_api.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
-
-#include <epoxy/gl.h>
 
 namespace pounce {
 namespace {

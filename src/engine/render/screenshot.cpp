@@ -1,8 +1,8 @@
 #include "engine/render/screenshot.h"
 
+#include "engine/platform/gl_api.h"
 #include "engine/render/gl_context.h"
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include <algorithm>

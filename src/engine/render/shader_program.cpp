@@ -1,8 +1,8 @@
 #include "engine/render/shader_program.h"
 
+#include "engine/platform/gl_api.h"
 #include "engine/render/gl_context.h"
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
 

@@ -5,63 +5,19 @@
 #include <fmt/format.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <mutex>
 #include <utility>
 
 namespace pounce {
 
 namespace {
 
-// Fontconfig reads its configuration and font caches once per process; every rasteriser after
-// the first (and every later pattern) asks the same configuration.
-struct FontLookup {
-  std::mutex mutex;
-  FcConfig* config = nullptr;
-  bool tried = false;
-  std::map<std::string, std::string, std::less<>> files;
-};
-
 constexpr const char* kRegularPattern = "DejaVu Sans";
 constexpr const char* kBoldPattern = "DejaVu Sans:style=Bold";
 
-FontLookup& fontLookup() {
-  static FontLookup lookup;
-  return lookup;
-}
-
-std::string matchFontFile(FcConfig* config, const std::string& pattern) {
-  std::string file;
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-  if (!pat) return file;
-  FcConfigSubstitute(config, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult result = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(config, pat, &result)) {
-    FcChar8* path = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
-      file = reinterpret_cast<const char*>(path);
-    }
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pat);
-  return file;
-}
-
 }  // namespace
-
-std::string findFontFile(const std::string& pattern) {
-  FontLookup& lookup = fontLookup();
-  const std::lock_guard<std::mutex> lock(lookup.mutex);
-  if (auto it = lookup.files.find(pattern); it != lookup.files.end()) return it->second;
-  if (!std::exchange(lookup.tried, true)) lookup.config = FcInitLoadConfigAndFonts();
-  if (!lookup.config) return {};
-  return lookup.files[pattern] = matchFontFile(lookup.config, pattern);
-}
 
 void prepareFonts() {
   (void)findFontFile(kRegularPattern);
@@ -78,8 +34,7 @@ TextRasterizer::TextRasterizer() {
   boldPath_ = findFontFile(kBoldPattern);
   if (regularPath_.empty()) {
     log::error(
-        "ui: fontconfig found no font for \"DejaVu Sans\" (install fonts-dejavu-core); text is not "
-        "drawn");
+        "ui: no font found for \"DejaVu Sans\" (install fonts-dejavu-core); text is not drawn");
     return;
   }
   ready_ = face(false, 16) != nullptr;

@@ -94,8 +94,8 @@ class TextRasterizer {
   std::unordered_map<std::uint64_t, InkSpan> inkSpans_;  // by GlyphKey::packed()
 };
 
-/// The file fontconfig picks for `pattern` ("DejaVu Sans:style=Bold"); empty when none. Safe
-/// on any thread.
+/// The font file for `pattern` ("DejaVu Sans:style=Bold"), as fontconfig picks it on the
+/// desktop; empty when none. Safe on any thread.
 [[nodiscard]] std::string findFontFile(const std::string& pattern);
 /// Looks the interface's fonts up ahead of the first rasteriser, e.g. on a worker while the
 /// window opens: fontconfig's first call reads its whole configuration.

@@ -1,11 +1,16 @@
-// GamepadRumble: the haptic motor of a desktop with gamepads: every request rumbles the pads
-// that are plugged in, and does nothing when none is (or once the gamepads are gone).
+// GamepadRumble: the haptic motor of a window: every request rumbles the gamepads that are
+// plugged in, and does nothing when none is (or once the gamepads are gone). In the browser it
+// also vibrates the phone, where the browser can (navigator.vibrate).
 #pragma once
 
 #include "engine/platform/haptics.h"
 #include "engine/window/gamepads.h"
 
 #include <memory>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 namespace pounce {
 
@@ -23,6 +28,9 @@ class GamepadRumble : public HapticMotor {
 
  private:
   void rumble(float low, float high, int ms) {
+#ifdef __EMSCRIPTEN__
+    emscripten_vibrate(ms);
+#endif
     if (auto pads = pads_.lock()) pads->rumble(low, high, ms);
   }
   std::weak_ptr<Gamepads> pads_;

@@ -1,12 +1,14 @@
 #include "engine/window/window.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/gl_api.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
-#include <epoxy/gl.h>
 #include <fmt/format.h>
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <algorithm>
 #include <string_view>
@@ -45,6 +47,7 @@ void requestContext(const WindowOptions& o, int samples) {
 // globals pointed at: leak checks then report them with no library name to suppress. Pinned,
 // the next window also skips loading it again.
 void pinGlDriver() {
+#ifndef __EMSCRIPTEN__  // the browser's WebGL is no library
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void*) {
         const std::string_view path = info->dlpi_name ? info->dlpi_name : "";
@@ -56,6 +59,7 @@ void pinGlDriver() {
         return 0;
       },
       nullptr);
+#endif
 }
 
 std::string glText(GLenum what) {
@@ -76,6 +80,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
 }
 
 std::string Window::noDisplayReason() {
+#ifdef __EMSCRIPTEN__
+  return "";  // the page's canvas is always there
+#endif
   auto set = [](const char* name) {
     const char* value = SDL_getenv(name);
     return value && *value;
@@ -97,6 +104,13 @@ std::string Window::noDisplayReason() {
 }
 
 bool Window::create(std::string& error) {
+#ifdef __EMSCRIPTEN__
+  // The page's canvas is the one surface, shown even for a scripted run, and WebGL 2 its one
+  // API. A context there cannot be made again with other samples, so none are tried.
+  options_.offscreen = false;
+  options_.api = GlApi::Es30;
+  options_.samples = options_.samples.value_or(0);
+#endif
   if (options_.width < 1 || options_.height < 1) {
     error = fmt::format("window: size {}x{} is not positive", options_.width, options_.height);
     return false;

@@ -67,6 +67,8 @@ class Window {
   ~Window();
 
   [[nodiscard]] bool offscreen() const noexcept { return options_.offscreen; }
+  /// The API the context speaks (always OpenGL ES 3.0 on the web).
+  [[nodiscard]] GlApi api() const noexcept { return options_.api; }
   [[nodiscard]] glm::ivec2 drawableSize() const noexcept { return drawable_; }
   /// "OpenGL 4.5 (Core Profile) Mesa ... | llvmpipe ...": what the context runs on.
   [[nodiscard]] std::string glDescription() const;
