@@ -86,10 +86,16 @@ Digits shortestDigits(float value) {
   return d;
 }
 
+// Built by appending: GCC's -Wrestrict takes the temporaries of a chain of + for overlaps.
 std::string fixedForm(float value, const Digits& d) {
   const int count = static_cast<int>(d.digits.size());
-  if (d.exponent < 0)
-    return "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+  std::string s;
+  if (d.exponent < 0) {
+    s.assign("0.");
+    s.append(static_cast<std::size_t>(-d.exponent - 1), '0');
+    s.append(d.digits);
+    return s;
+  }
   if (d.exponent >= count - 1) {
     // A whole number: every way to write it has as many characters, and the exact one wins.
     char text[64];
@@ -97,26 +103,33 @@ std::string fixedForm(float value, const Digits& d) {
     return text;
   }
   const auto point = static_cast<std::size_t>(d.exponent + 1);
-  return d.digits.substr(0, point) + "." + d.digits.substr(point);
+  s.assign(d.digits, 0, point);
+  s.push_back('.');
+  s.append(d.digits, point);
+  return s;
 }
 
 std::string scientificForm(const Digits& d) {
-  std::string s = d.digits.substr(0, 1);
-  if (d.digits.size() > 1) s += "." + d.digits.substr(1);
+  std::string s(1, d.digits.front());
+  if (d.digits.size() > 1) {
+    s.push_back('.');
+    s.append(d.digits, 1);
+  }
   char exponent[16];
   std::snprintf(exponent, sizeof exponent, "e%c%02d", d.exponent < 0 ? '-' : '+',
                 std::abs(d.exponent));
-  return s + exponent;
+  s.append(exponent);
+  return s;
 }
 
 std::string shortestForm(float value, bool fixed) {
   const Digits d = shortestDigits(value);
-  const std::string sign = std::signbit(value) ? "-" : "";
+  std::string out = std::signbit(value) ? "-" : "";
   const std::string plain = fixedForm(value, d);
-  if (fixed) return sign + plain;
+  if (fixed) return out.append(plain);
   // The shorter of the two forms, the fixed one on a tie.
   const std::string scientific = scientificForm(d);
-  return sign + (scientific.size() < plain.size() ? scientific : plain);
+  return out.append(scientific.size() < plain.size() ? scientific : plain);
 }
 
 template <class F>
