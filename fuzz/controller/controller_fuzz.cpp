@@ -1,6 +1,7 @@
 // Any bytes as an animator controller file beside a good clip and a clip made of the same bytes:
 // a controller whose states, transitions and parameters all point inside it, or an error.
 #include "engine/anim/anim.h"
+#include "engine/anim/clip_playback.h"
 #include "engine/scene/asset_library.h"
 #include "fuzz_folder.h"
 
@@ -49,6 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!sane(s.speed) || s.speedParameter < -1 || s.speedParameter >= parameters) std::abort();
     if (!std::isfinite(s.length()) || s.length() <= 0) std::abort();
     checkTransitions(s.transitions);
+    // A long frame at the state's own speed: its events stay within three passes' worth.
+    ClipPlayback playback;
+    std::vector<const ClipEvent*> passed;
+    playback.advance(s.clip.get(), s.length(), s.loop, 0.1 * controller->speed * s.speed, passed);
+    if (passed.size() > 3 * (s.clip ? s.clip->events.size() : 0)) std::abort();
   }
   return 0;
 }

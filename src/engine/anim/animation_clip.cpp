@@ -40,15 +40,21 @@ std::pair<std::size_t, float> segment(const std::vector<float>& times, float tim
   return {i, (time - times[i]) / (times[i + 1] - times[i])};
 }
 
+using anim_detail::kLargestKeyValue;
+using anim_detail::kLongestClip;
+
+// Every number within ±kLargestKeyValue: beyond float range one reads as infinity, and a
+// transform of such values turns to NaN.
 bool readNumbers(const nlohmann::json& v, std::size_t n, float* out) {
   if (!v.is_array() || v.size() != n) {
     return false;
   }
   for (std::size_t i = 0; i < n; ++i) {
-    if (!v[i].is_number()) {
+    const double d = v[i].is_number() ? v[i].get<double>() : std::nan("");
+    if (!(std::abs(d) <= kLargestKeyValue)) {
       return false;
     }
-    out[i] = v[i].get<float>();
+    out[i] = static_cast<float>(d);
   }
   return true;
 }
@@ -62,7 +68,8 @@ bool readKeyValue(const nlohmann::json& v, TrackProperty property, glm::vec3& ve
       vector = {n[0], n[1], n[2]};
       return true;
     }
-    ctx.error("an array of 3 numbers", describeJson(v));
+    ctx.error(fmt::format("an array of 3 numbers from -{0} to {0}", kLargestKeyValue),
+              describeJson(v));
     return false;
   }
   if (readNumbers(v, 3, n)) {
@@ -76,7 +83,9 @@ bool readKeyValue(const nlohmann::json& v, TrackProperty property, glm::vec3& ve
       return true;
     }
   }
-  ctx.error("3 Euler angles in degrees or a quaternion [x, y, z, w] of non-zero length",
+  ctx.error(fmt::format("3 Euler angles in degrees or a quaternion [x, y, z, w] of non-zero "
+                        "length, numbers from -{0} to {0}",
+                        kLargestKeyValue),
             describeJson(v));
   return false;
 }
@@ -130,9 +139,9 @@ void readTrack(const nlohmann::json& data, ClipTrack& track, FieldContext& ctx) 
       JsonObject k(keys[i], ctx, "a key object {\"time\": seconds, \"value\": [...]}",
                    {"time", "value"});
       float time = -1.0f;
-      k.number("time", time, 0.0f);
+      k.number("time", time, 0.0f, kLongestClip);
       if (k.valid() && !k.find("time")) {
-        k.missing("time", "a number of at least 0");
+        k.missing("time", fmt::format("a number from 0 to {}", kLongestClip));
       }
       if (time >= 0.0f && !track.times.empty() && time <= track.times.back()) {
         ctx.push("time");
@@ -166,6 +175,8 @@ void readTrack(const nlohmann::json& data, ClipTrack& track, FieldContext& ctx) 
   }
 }
 
+constexpr double kLargestArgument = 2147483647.0;
+
 void readEvent(const nlohmann::json& data, ClipEvent& event, FieldContext& ctx) {
   JsonObject o(data, ctx, "an event object {\"time\": seconds, \"method\": name}",
                {"time", "method", "argument"});
@@ -173,20 +184,23 @@ void readEvent(const nlohmann::json& data, ClipEvent& event, FieldContext& ctx) 
     return;
   }
   event.time = -1.0f;
-  o.number("time", event.time, 0.0f);
+  o.number("time", event.time, 0.0f, kLongestClip);
   if (!o.find("time")) {
-    o.missing("time", "a number of at least 0");
+    o.missing("time", fmt::format("a number from 0 to {}", kLongestClip));
   }
   o.text("method", event.method, true);
   o.with("argument", [&](const nlohmann::json& a) {
-    if (a.is_number()) {
+    // Whole numbers fit an int parameter, fractions a float one.
+    if (a.is_number() && std::abs(a.get<double>()) <= kLargestArgument) {
       event.argument = a.get<double>();
     } else if (a.is_boolean()) {
       event.argument = a.get<bool>();
     } else if (a.is_string()) {
       event.argument = a.get<std::string>();
     } else {
-      ctx.error("a number, true or false, or a text", describeJson(a));
+      ctx.error(
+          fmt::format("a number from -{0} to {0}, true or false, or a text", kLargestArgument),
+          describeJson(a));
     }
   });
 }
@@ -220,7 +234,7 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const nlohmann::json& dat
   }
   o.text("name", clip->name, false);
   float length = 0.0f;
-  o.number("length", length, 0.0f, true);
+  o.number("length", length, anim_detail::kShortestClip, kLongestClip);
   o.flag("loop", clip->loop);
   o.with("tracks", [&](const nlohmann::json& tracks) {
     if (!tracks.is_array()) {
@@ -257,8 +271,9 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const nlohmann::json& dat
     last = std::max(last, e.time);
   }
   if (!o.find("length")) {
-    if (last <= 0.0f) {
-      o.missing("length", "a length above 0 (or a key or event after time 0)");
+    if (last < anim_detail::kShortestClip) {
+      o.missing("length", fmt::format("a length of at least {} (or a key or event after it)",
+                                      anim_detail::kShortestClip));
     }
     length = last;
   } else if (last > length) {

@@ -45,6 +45,16 @@ int AnimatorController::findParameter(std::string_view parameterName) const noex
 
 namespace {
 
+// Parameter values and thresholds as they are kept: an int's within int range, a float's within
+// float range (beyond it the value would read as infinity).
+bool isWholeInt(const nlohmann::json& v) {
+  return v.is_number() && v.get<double>() == std::floor(v.get<double>()) &&
+         std::abs(v.get<double>()) <= 2147483647.0;
+}
+bool fitsFloat(const nlohmann::json& v) {
+  return v.is_number() && std::abs(v.get<double>()) <= anim_detail::kLargestFloat;
+}
+
 // Reads one controller through the context, which also loads the clip files it names.
 class ControllerReader {
  public:
@@ -57,7 +67,7 @@ class ControllerReader {
     if (!o.valid()) {
       return;
     }
-    o.number("speed", c_.speed, 0.0f);
+    o.number("speed", c_.speed, 0.0f, anim_detail::kFastest);
     o.with("parameters", [&](const nlohmann::json& p) { readParameters(p); });
     if (!o.with("states", [&](const nlohmann::json& s) { readStates(s); })) {
       o.missing("states", "an object of states by name");
@@ -155,15 +165,14 @@ class ControllerReader {
         p.defaultValue = v.get<bool>() ? 1.0 : 0.0;
         return;
       case ParameterType::Int:
-        if (!v.is_number() || v.get<double>() != std::floor(v.get<double>()) ||
-            std::abs(v.get<double>()) > 2147483647.0) {
+        if (!isWholeInt(v)) {
           return ctx_.error("a whole number", describeJson(v));
         }
         p.defaultValue = v.get<double>();
         return;
       case ParameterType::Float:
-        if (!v.is_number()) {
-          return ctx_.error("a number", describeJson(v));
+        if (!fitsFloat(v)) {
+          return ctx_.error("a number that fits a float", describeJson(v));
         }
         p.defaultValue = static_cast<double>(v.get<float>());
         return;
@@ -196,7 +205,7 @@ class ControllerReader {
     o.with("clip", [&](const nlohmann::json& v) { s.clip = readClip(v, s.name); });
     s.loop = s.clip && s.clip->loop;
     o.flag("loop", s.loop);
-    o.number("speed", s.speed, 0.0f);
+    o.number("speed", s.speed, 0.0f, anim_detail::kFastest);
     std::string multiplier;
     if (o.text("speedParameter", multiplier, false)) {
       s.speedParameter = c_.findParameter(multiplier);
@@ -261,11 +270,11 @@ class ControllerReader {
           }
         });
         float exit = -1.0f;
-        o.number("exitTime", exit, 0.0f);
+        o.number("exitTime", exit, 0.0f, anim_detail::kLatestExit);
         if (exit >= 0.0f) {
           t.exitTime = exit;
         }
-        o.number("duration", t.duration, 0.0f);
+        o.number("duration", t.duration, 0.0f, anim_detail::kLongestClip);
         o.flag("toSelf", t.toSelf);
         if (t.conditions.empty() && !o.find("exitTime")) {
           ctx_.error("conditions or an exit time (a transition without either would fire at once)",
@@ -310,9 +319,9 @@ class ControllerReader {
       if (type != ParameterType::Float && type != ParameterType::Int) {
         ctx_.error(fmt::format("no comparison: \"{}\" is a {}", name, parameterTypeName(type)),
                    describeJson(*v));
-      } else if (!v->is_number() ||
-                 (type == ParameterType::Int && v->get<double>() != std::floor(v->get<double>()))) {
-        ctx_.error(type == ParameterType::Int ? "a whole number" : "a number", describeJson(*v));
+      } else if (type == ParameterType::Int ? !isWholeInt(*v) : !fitsFloat(*v)) {
+        ctx_.error(type == ParameterType::Int ? "a whole number" : "a number that fits a float",
+                   describeJson(*v));
       } else {
         // Float parameters hold floats: compare with the threshold as a float too.
         c.threshold =

@@ -13,7 +13,7 @@ namespace pounce {
 
 void ClipPlayback::advance(const AnimationClip* clip, double length, bool loop, double delta,
                            std::vector<const ClipEvent*>& passed) {
-  if (!(delta > 0.0)) {
+  if (!(delta > 0.0 && std::isfinite(delta))) {
     time = std::max(0.0, time + (std::isfinite(delta) ? delta : 0.0));
     return;
   }
@@ -35,15 +35,26 @@ void ClipPlayback::advance(const AnimationClip* clip, double length, bool loop, 
     }
     return;
   }
-  const auto firstLoop = static_cast<long long>(std::floor(from / length));
-  const auto lastLoop = static_cast<long long>(std::floor(time / length));
-  for (long long k = firstLoop; k <= lastLoop; ++k) {
-    const double start = static_cast<double>(k) * length;
+  const double firstPass = std::floor(from / length);
+  const double lastPass = std::floor(time / length);
+  auto passEvents = [&](double pass) {
+    const double start = pass * length;
     for (const ClipEvent& e : clip->events) {
       if (inSpan(start + e.time)) {
         passed.push_back(&e);
       }
     }
+  };
+  passEvents(firstPass);
+  if (lastPass - firstPass >= 2.0) {
+    // Whole passes in one advance (a very high speed or a very short clip) fire their events
+    // once for all of them: a frame's events stay bounded by three passes.
+    for (const ClipEvent& e : clip->events) {
+      passed.push_back(&e);
+    }
+  }
+  if (lastPass > firstPass) {
+    passEvents(lastPass);
   }
 }
 

@@ -5,9 +5,8 @@
 
 #include <fmt/format.h>
 
-#include <limits>
-
 #include <algorithm>
+#include <cmath>
 
 namespace pounce::anim_detail {
 
@@ -52,21 +51,15 @@ void JsonObject::missing(std::string_view key, std::string_view expected) {
   ctx_.pop();
 }
 
-void JsonObject::number(std::string_view key, float& out, float min, bool exclusive) {
+void JsonObject::number(std::string_view key, float& out, float min, float max, bool exclusive) {
   with(key, [&](const nlohmann::json& v) {
-    const std::string expected = exclusive ? fmt::format("a number above {}", min)
-                                           : fmt::format("a number of at least {}", min);
-    if (!v.is_number()) {
+    const std::string expected = exclusive
+                                     ? fmt::format("a number above {} and at most {}", min, max)
+                                     : fmt::format("a number from {} to {}", min, max);
+    // Checked as read, before it is a float: beyond float range it would become infinity.
+    const double d = v.is_number() ? v.get<double>() : std::nan("");
+    if (!(d >= min && d <= max) || (exclusive && d == min)) {
       return ctx_.error(expected, describeJson(v));
-    }
-    const double d = v.get<double>();
-    // A value past float range would become infinity in the clip or the state machine.
-    if (d < min || (exclusive && d == min)) {
-      return ctx_.error(expected, describeJson(v));
-    }
-    // A value past float range would become infinity in the clip or the state machine.
-    if (!(d <= std::numeric_limits<float>::max())) {
-      return ctx_.error(expected + " that fits a float", describeJson(v));
     }
     out = static_cast<float>(d);
   });

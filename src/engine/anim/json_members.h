@@ -8,10 +8,24 @@
 #include <nlohmann/json.hpp>
 
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 
 namespace pounce::anim_detail {
+
+/// The longest clip, and so the latest key or event time, in seconds: an hour.
+inline constexpr float kLongestClip = 3600.0f;
+/// The shortest clip: a millisecond.
+inline constexpr float kShortestClip = 0.001f;
+/// The fastest playback of a state or a machine.
+inline constexpr float kFastest = 100.0f;
+/// The latest exit time of a transition, in passes of its state.
+inline constexpr float kLatestExit = 1000.0f;
+/// The largest number in a key's value: a position or a scale of 100 km, as many degrees.
+inline constexpr float kLargestKeyValue = 1e5f;
+/// Anything a float parameter or a threshold may hold; beyond it a float is infinite.
+inline constexpr float kLargestFloat = std::numeric_limits<float>::max();
 
 /// Passes everything on to another context and counts the errors that go through.
 class CountingContext final : public FieldContext {
@@ -47,8 +61,8 @@ class JsonObject {
   /// Reports that a required member is absent.
   void missing(std::string_view key, std::string_view expected);
 
-  /// Optional number of at least `min` (above it when `exclusive`); unchanged when absent.
-  void number(std::string_view key, float& out, float min, bool exclusive = false);
+  /// Optional number from `min` (above it when `exclusive`) to `max`; unchanged when absent.
+  void number(std::string_view key, float& out, float min, float max, bool exclusive = false);
   /// Optional bool; unchanged when absent.
   void flag(std::string_view key, bool& out);
   /// Text; reports absence when `required`. True when a text was read.

@@ -221,6 +221,17 @@ TEST_F(AnimatorTest, LoopingEventsFireInEveryPassAlsoAcrossWrapsInOneFrame) {
   EXPECT_DOUBLE_EQ(anim->normalizedTime(), 5.0);
 }
 
+// A frame over thousands of passes fires the events of its whole passes once for all of them:
+// what the frame started in, the whole passes, what it ends in.
+TEST_F(AnimatorTest, AFrameOverManyPassesFiresEachEventAtMostThreeTimes) {
+  anim->setBool("walk", true);
+  frames(1);
+  anim->setFloat("pace", 1e6f);
+  frames(1);  // 1/60 s at a million times is some 33000 passes of the 0.5 s walk
+  EXPECT_GE(recorder->count("Step 1"), 1);
+  EXPECT_LE(recorder->count("Step 1"), 3);
+}
+
 TEST_F(AnimatorTest, MachineSpeedScalesStatesAndFades) {
   anim->speed = 0.5f;
   frames(8);

@@ -199,6 +199,61 @@ TEST_F(ControllerFileTest, MistakesAreReportedWithFileLineAndPath) {
   }
 }
 
+// Every number is checked in its field's range as it is read: beyond float range a number would
+// become infinity (a pose of NaN), a huge speed or a tiny length a flood of events.
+TEST_F(ControllerFileTest, NumbersBeyondTheirFieldsRangeAreRefused) {
+  const auto inState = [](const std::string& state) {
+    return R"({"parameters": {"f": "float", "n": "int"}, "defaultState": "A", "states": {"A": )" +
+           state + "}}";
+  };
+  const auto inClip = [&](const std::string& clip) { return inState(R"({"clip": )" + clip + "}"); };
+  const auto withCondition = [&](const std::string& condition) {
+    return inState(R"({"transitions": [{"to": "A", "conditions": [)" + condition + "]}]}");
+  };
+  const struct {
+    std::string controller, reported;
+  } cases[] = {
+      {inClip(
+           R"({"tracks": [{"property": "position", "keys": [{"time": 0, "value": [1e39, 0, 0]}]}]})"),
+       "/states/A/clip/tracks/0/keys/0/value: expected an array of 3 numbers from -100000 to "
+       "100000, found array [1e+39,0,0]"},
+      {inClip(
+           R"({"tracks": [{"property": "rotation", "keys": [{"time": 0, "value": [11e39, 0, 0, 1]}]}]})"),
+       "/states/A/clip/tracks/0/keys/0/value: expected 3 Euler angles in degrees or a quaternion"},
+      {inClip(
+           R"({"tracks": [{"property": "scale", "keys": [{"time": 0, "value": [1, 1, 100001]}]}]})"),
+       "/states/A/clip/tracks/0/keys/0/value: expected an array of 3 numbers from -100000"},
+      {inClip(R"({"length": 1e-9, "loop": true})"),
+       "/states/A/clip/length: expected a number from 0.001 to 3600, found number 1e-09"},
+      {inClip(R"({"events": [{"time": 0.0000001, "method": "M"}]})"),
+       "/states/A/clip/length: expected a length of at least 0.001"},
+      {inClip(R"({"events": [{"time": 1e38, "method": "M"}]})"),
+       "/states/A/clip/events/0/time: expected a number from 0 to 3600"},
+      {inClip(R"({"length": 1, "events": [{"time": 0.5, "method": "M", "argument": 1e30}]})"),
+       "/states/A/clip/events/0/argument: expected a number from -2147483647 to 2147483647"},
+      {inState(R"({"speed": 1e9})"), "/states/A/speed: expected a number from 0 to 100"},
+      {R"({"speed": 1e39, "defaultState": "A", "states": {"A": {}}})",
+       "/speed: expected a number from 0 to 100"},
+      {R"({"parameters": {"f": {"type": "float", "default": 1e39}}, "defaultState": "A", "states": {"A": {}}})",
+       "/parameters/f/default: expected a number that fits a float"},
+      {withCondition(R"({"parameter": "f", "greater": -1e39})"),
+       "/conditions/0/greater: expected a number that fits a float"},
+      {withCondition(R"({"parameter": "n", "equals": 1e30})"),
+       "/conditions/0/equals: expected a whole number"},
+      {inState(R"({"transitions": [{"to": "A", "exitTime": 1e38}]})"),
+       "/states/A/transitions/0/exitTime: expected a number from 0 to 1000"},
+      {inState(R"({"transitions": [{"to": "A", "exitTime": 1, "duration": 1e38}]})"),
+       "/states/A/transitions/0/duration: expected a number from 0 to 3600"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.controller);
+    write("anim/cat.json", c.controller);
+    std::string error;
+    EXPECT_EQ(load("anim/cat.json", error), nullptr);
+    EXPECT_NE(error.find(c.reported), std::string::npos) << error;
+  }
+}
+
 TEST_F(ControllerFileTest, AMissingFileIsNamed) {
   std::string error;
   EXPECT_EQ(loadAnimatorController(assets, root / "nope.json", error), nullptr);
