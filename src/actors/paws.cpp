@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/registry.h"
+#include "engine/core/services.h"
 #include "engine/physics/collider.h"
 #include "game/game_manager.h"
 
@@ -55,6 +56,12 @@ void Paws::strikeLeg(const pounce::Collider& leg) {
   pounce::Animator* victim = leg.node().getComponentInParent<pounce::Animator>();
   // A person still staggering from the last hit does not count another.
   if (victim && victim->currentStateName() == "JostledPassenger") return;
+  // Nor does the other leg brushed by the same swipe before the person has had a frame to
+  // stagger: one strike, one hit.
+  const long long frame = services().time.frameCount;
+  if (victim && victim == lastVictim_.get() && frame == lastHitFrame_) return;
+  lastVictim_.reset(victim);
+  lastHitFrame_ = frame;
   if (victim) victim->setTrigger("Hit");
   ++hitCount;
   playSound("meow");

@@ -4,6 +4,7 @@
 // ball.
 #pragma once
 
+#include "engine/anim/animator.h"
 #include "engine/core/reflect.h"
 #include "engine/render/material.h"
 
@@ -26,4 +27,7 @@ class Paws : public pounce::Component {
 
  private:
   void strikeLeg(const pounce::Collider& leg);
+
+  pounce::Ref<pounce::Animator> lastVictim_;  ///< the person hit last, and in which frame
+  long long lastHitFrame_ = -1;
 };

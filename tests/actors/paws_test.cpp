@@ -82,6 +82,21 @@ TEST(Paws, FiveCountedHitsWinAndDeepenTheCutOnTheSideStruck) {
   EXPECT_EQ(w.results("won"), 1);
 }
 
+TEST(Paws, ASwipeThatMeetsBothLegsInOneStepCountsOneHit) {
+  Person p;
+  LevelWorld w = personWorld(p);
+  w.start();
+  p.legL->setLocalPosition({-0.06f, 0.4f, 0.0f});  // close enough for one paw to touch both
+  p.legR->setLocalPosition({0.06f, 0.4f, 0.0f});
+  w.frames();
+  w.cat->animaname = "Attack_Left";
+  p.paw->setPosition(p.legL->parent()->transformPoint({0.0f, 0.4f, 0.0f}));
+  w.frames(3);
+  EXPECT_EQ(p.paws->hitCount, 1);
+  const auto sounds = w.sounds();
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Grunt"), 1);
+}
+
 TEST(Paws, StrikesThatDoNotCount) {
   struct Case {
     const char* name;
