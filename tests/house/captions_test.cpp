@@ -92,6 +92,21 @@ TEST(HouseCaptions, TheBoxFitsItsLines) {
   EXPECT_EQ(box.sizeDelta.y, two - run.captions().lineHeight);
 }
 
+// Two lines of captions on the menu leave its buttons uncovered.
+TEST(HouseCaptions, TheLinesLeaveTheMenuButtonsClear) {
+  Captions run({}, true);
+  run.play("meow");
+  run.play("cat");
+  ASSERT_TRUE(run.shown());
+  const PixelRect lines = run.house.component<RectTransform>(kCaptions).screenRect();
+  for (const char* button : {"/UI/Safe/Menu/Play", "/UI/Safe/Menu/ShopButton"}) {
+    const PixelRect face = run.house.component<RectTransform>(button).screenRect();
+    const bool apart = lines.min.y >= face.max.y || lines.max.y <= face.min.y ||
+                       lines.min.x >= face.max.x || lines.max.x <= face.min.x;
+    EXPECT_TRUE(apart) << button;
+  }
+}
+
 TEST(HouseCaptions, TheMusicIsSaidOnlyWhenItCanBeHeard) {
   for (const bool musicOn : {true, false}) {
     Captions run({}, true);
