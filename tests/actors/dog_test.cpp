@@ -1,7 +1,9 @@
 // The dog of the chase, driven through the cat's dog zone and end zone over a real physics
 // world: it sits until the chase starts, speeds up in steps, catches a slow cat, and wins the
 // level when it reaches the end zone.
+#include "actors/dog_distance.h"
 #include "actors/level_markers.h"
+#include "engine/ui/text.h"
 #include "support/level_world.h"
 
 #include <gtest/gtest.h>
@@ -17,29 +19,30 @@ struct Chase {
 
 /// A dog behind the cat, a dog zone under the cat, the run's start ahead, an end zone far
 /// ahead. The dog's collider starts off, as the chase wants.
+LevelWorld::Builder chaseScene(Chase& c, float catRunSpeed) {
+  return [&c, catRunSpeed](Scene& s, LevelWorld& w) {
+    Node& dogNode = LevelWorld::triggerBox(s, "Dog", {0.0f, 0.4f, -4.0f});
+    dogNode.getComponent<BoxCollider>()->setEnabled(false);
+    auto& anim = dogNode.addComponent<Animator>();
+    anim.controller = triggerMachine({"Sit", "Run"}, {"isSitting", "isBarking", "isRunning"}, {});
+    c.dog = &dogNode.addComponent<Dog>();
+    c.dog->cat.reset(w.cat);
+    w.cat->dogObject.reset(c.dog);
+    c.startPos = &s.createNode("CatStart");
+    c.startPos->setPosition({0.0f, 0.0f, 0.5f});
+    w.cat->catStartPos.reset(c.startPos);
+    LevelWorld::triggerBox(s, "DogZone", {0.0f, 0.4f, 0.0f}).addComponent<DogZone>();
+    c.endZone = &LevelWorld::triggerBox(s, "EndZone", {0.0f, 0.4f, 40.0f}, glm::vec3(4.0f));
+    Node& beyond = s.createNode("EndPos");  // the cat walks on through the zone
+    beyond.setPosition({0.0f, 0.0f, 45.0f});
+    c.endZone->addComponent<EndZone>().endpos.reset(&beyond);
+    w.catNode->setPosition({0.0f, 0.0f, -1.5f});
+    w.catNode->getComponent<ForwardMovement>()->speed = catRunSpeed;
+  };
+}
+
 LevelWorld chaseWorld(Chase& c, float catRunSpeed) {
-  return LevelWorld(
-      [&c, catRunSpeed](Scene& s, LevelWorld& w) {
-        Node& dogNode = LevelWorld::triggerBox(s, "Dog", {0.0f, 0.4f, -4.0f});
-        dogNode.getComponent<BoxCollider>()->setEnabled(false);
-        auto& anim = dogNode.addComponent<Animator>();
-        anim.controller =
-            triggerMachine({"Sit", "Run"}, {"isSitting", "isBarking", "isRunning"}, {});
-        c.dog = &dogNode.addComponent<Dog>();
-        c.dog->cat.reset(w.cat);
-        w.cat->dogObject.reset(c.dog);
-        c.startPos = &s.createNode("CatStart");
-        c.startPos->setPosition({0.0f, 0.0f, 0.5f});
-        w.cat->catStartPos.reset(c.startPos);
-        LevelWorld::triggerBox(s, "DogZone", {0.0f, 0.4f, 0.0f}).addComponent<DogZone>();
-        c.endZone = &LevelWorld::triggerBox(s, "EndZone", {0.0f, 0.4f, 40.0f}, glm::vec3(4.0f));
-        Node& beyond = s.createNode("EndPos");  // the cat walks on through the zone
-        beyond.setPosition({0.0f, 0.0f, 45.0f});
-        c.endZone->addComponent<EndZone>().endpos.reset(&beyond);
-        w.catNode->setPosition({0.0f, 0.0f, -1.5f});
-        w.catNode->getComponent<ForwardMovement>()->speed = catRunSpeed;
-      },
-      {.levelNum = 3});
+  return LevelWorld(chaseScene(c, catRunSpeed), {.levelNum = 3});
 }
 
 TEST(DogChase, SitsThenChasesFasterInStepsAndCatchesASlowCat) {
@@ -130,6 +133,35 @@ TEST(DogChase, ADogCloserThanAStepStopsOnItsTarget) {
   dog->FollowCat(false);
   const auto sounds = w.sounds();
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Dog"), 2) << "both calls bark";
+}
+
+// The gap shown to the player is the dog's, only while it chases.
+TEST(DogChase, TheDistanceShowsWhileTheDogChasesAndHidesWhenTheLevelEnds) {
+  Chase c;
+  DogDistance* marker = nullptr;
+  Text* label = nullptr;
+  LevelWorld w(
+      [&](Scene& s, LevelWorld& lw) {
+        chaseScene(c, 4.0f)(s, lw);
+        Node& panel = s.createNode("DogBehind");
+        label = &panel.addComponent<Text>();
+        marker = &s.createNode("Marker").addComponent<DogDistance>();
+        marker->dog.reset(c.dog);
+        marker->panel.reset(&panel);
+        marker->label.reset(label);
+      },
+      {.levelNum = 3});
+  w.start();
+  EXPECT_FALSE(marker->panel->activeSelf()) << "no chase yet";
+  c.dog->FollowCat(true);
+  w.frames(2);
+  ASSERT_TRUE(marker->panel->activeSelf());
+  const auto gap = static_cast<long>(
+      std::lround(glm::distance(c.dog->node().position(), w.catNode->position())));
+  EXPECT_EQ(label->text, "DOG " + std::to_string(gap) + " m BEHIND");
+  GameManager::Instance->GameFailed();
+  w.frames(1);
+  EXPECT_FALSE(marker->panel->activeSelf()) << "the level is over";
 }
 
 }  // namespace
