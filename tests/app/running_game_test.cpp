@@ -6,6 +6,7 @@
 #include "engine/platform/settings_store.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,7 +80,14 @@ TEST_F(RunningGame, ASecondSignalEndsAStuckQuitAtOnce) {
   ASSERT_GE(reader, 0);
   SpawnedPounce game(play("--headless", {"--events", pipe.string(), "--watch", "/Cat"}), scratch);
   ASSERT_TRUE(game.waitForFile(store));
-  std::this_thread::sleep_for(1s);  // a trace a frame fills the pipe in a few hundred frames
+  // A trace a frame fills the pipe in a few hundred frames; then the game waits in a write.
+  const int capacity = ::fcntl(reader, F_GETPIPE_SZ);
+  int queued = 0;
+  for (int i = 0; i < 6000 && queued <= capacity - 4096; ++i) {
+    std::this_thread::sleep_for(10ms);
+    ::ioctl(reader, FIONREAD, &queued);
+  }
+  ASSERT_GT(queued, capacity - 4096);
   game.signal(SIGTERM);
   std::this_thread::sleep_for(300ms);
   EXPECT_TRUE(game.running()) << "the first signal only asks for a quit";
