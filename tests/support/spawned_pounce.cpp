@@ -14,7 +14,8 @@ extern char** environ;
 
 namespace pounce::testing {
 
-SpawnedPounce::SpawnedPounce(const std::vector<std::string>& args, const TempFolder& scratch) {
+SpawnedPounce::SpawnedPounce(const std::vector<std::string>& args, const TempFolder& scratch,
+                             const std::vector<std::string>& environment) {
   static int counter = 0;
   errFile_ = scratch.path() / ("spawned-err" + std::to_string(counter++));
   std::vector<std::string> words = {POUNCE_EXECUTABLE};
@@ -22,11 +23,16 @@ SpawnedPounce::SpawnedPounce(const std::vector<std::string>& args, const TempFol
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+  std::vector<std::string> variables = environment;
+  std::vector<char*> envp;
+  for (std::string& v : variables) envp.push_back(v.data());
+  for (char** e = environ; *e; ++e) envp.push_back(*e);
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&files, 2, errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int failed = posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ);
+  const int failed = posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&files);
   if (failed != 0) throw std::runtime_error("pounce could not be started");
 }

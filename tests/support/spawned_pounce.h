@@ -15,8 +15,10 @@ namespace pounce::testing {
 
 class SpawnedPounce {
  public:
-  /// Starts `pounce ARGS...` with stdin from /dev/null and stderr into a file of `scratch`.
-  SpawnedPounce(const std::vector<std::string>& args, const TempFolder& scratch);
+  /// Starts `pounce ARGS...` with stdin from /dev/null and stderr into a file of `scratch`;
+  /// `environment` ("NAME=VALUE") is added to the test's own.
+  SpawnedPounce(const std::vector<std::string>& args, const TempFolder& scratch,
+                const std::vector<std::string>& environment = {});
   /// Kills the game if it still runs.
   ~SpawnedPounce();
   SpawnedPounce(const SpawnedPounce&) = delete;
