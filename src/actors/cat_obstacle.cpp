@@ -10,5 +10,5 @@ const pounce::ComponentRegistration<CatObstacle> catObstacleRegistration;
 }  // namespace
 
 void CatObstacle::onCollisionEnter(const pounce::Collision& collision) {
-  if (const pounce::Node* other = collision.owner()) pounce::log::info(other->name());
+  if (const pounce::Node* other = collision.owner()) pounce::log::debug(other->name());
 }

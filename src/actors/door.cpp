@@ -14,7 +14,7 @@ const pounce::ComponentRegistration<Door> doorRegistration;
 
 void Door::onTriggerEnter(pounce::Collider& other) {
   if (!other.node().getComponentInParent<CatController>()) return;
-  pounce::log::info("other " + other.node().name());
+  pounce::log::debug("other " + other.node().name());
   const pounce::Camera* camera = pounce::Camera::main(scene());
   if (!camera || !bed) return;
   if (auto* follow = camera->node().getComponentInParent<CompleteCameraController>()) {

@@ -71,11 +71,11 @@ void Paws::strikeLeg(const pounce::Collider& leg) {
   std::ostringstream line;
   if (x < 0.0f) {
     line << "Left " << x;
-    pounce::log::info(line.str());
+    pounce::log::debug(line.str());
     raiseAlpha(legcutL.get(), kCutStep);
   } else if (x > 0.0f) {
     line << "Right " << x;
-    pounce::log::info(line.str());
+    pounce::log::debug(line.str());
     raiseAlpha(legcutR.get(), kCutStep);
   }
 

@@ -130,6 +130,9 @@ void addRunOptions(CLI::App& cmd, LaunchOptions& o, RawRunOptions& raw) {
                  "watch events; repeatable");
   cmd.add_option("--watch-every", o.watchEvery, "Frames between two watch events (default 1)")
       ->check(CLI::Range(1, 1000000));
+  cmd.add_flag("-v,--verbose", o.verbose,
+               "Print every log line to the terminal, the game's traces too (else warnings and "
+               "errors only)");
   cmd.add_option("--msaa", o.msaa, "Samples per pixel: 0 (none), 2, 4, 8 or 16")
       ->check(CLI::IsMember({0, 1, 2, 4, 8, 16}));
 }

@@ -40,6 +40,7 @@ struct LaunchOptions {
   std::vector<std::string> watch;   ///< node paths or component type names to trace
   int watchEvery = 1;               ///< frames between two watch events of one node
   bool json = false;                ///< `pounce levels --json`
+  bool verbose = false;             ///< the terminal shows every log line, not only warnings
 };
 
 struct ParsedCommandLine {

@@ -151,6 +151,7 @@ bool Session::setUp(std::string& error, int& exitCode) {
   eventOutput_.attach(services.events);
   services.events.addObserver([this](const nlohmann::ordered_json& e) { observe(e); });
   log::setConsole(!eventOutput_.toStdout());
+  log::setConsoleThreshold(options_.verbose ? log::Level::Debug : log::Level::Warning);
   log::setListener([&services](log::Level level, std::string_view text) {
     services.events.emit({{"type", "log"}, {"level", log::levelName(level)}, {"text", text}});
   });

@@ -40,6 +40,7 @@ namespace {
 struct State {
   Listener listener;
   bool console = true;
+  Level consoleThreshold = Level::Warning;
   std::shared_ptr<spdlog::logger> logger;
 };
 
@@ -48,6 +49,7 @@ State& state() {
     State st;
     st.logger = spdlog::stderr_color_mt("pounce");
     st.logger->set_pattern("%^%l%$ %v");
+    st.logger->set_level(spdlog::level::debug);
     return st;
   }();
   return s;
@@ -60,8 +62,11 @@ void write(Level level, std::string_view text) {
   // Start-up reads the scene on a second thread; its lines wait their turn.
   static std::recursive_mutex mutex;
   const std::lock_guard<std::recursive_mutex> lock(mutex);
-  if (s.console) {
+  if (s.console && level >= s.consoleThreshold) {
     switch (level) {
+      case Level::Debug:
+        s.logger->debug("{}", text);
+        break;
       case Level::Info:
         s.logger->info("{}", text);
         break;
@@ -82,9 +87,14 @@ void setListener(Listener listener) {
 void setConsole(bool enabled) {
   state().console = enabled;
 }
+void setConsoleThreshold(Level least) {
+  state().consoleThreshold = least;
+}
 
 std::string_view levelName(Level level) noexcept {
   switch (level) {
+    case Level::Debug:
+      return "debug";
     case Level::Info:
       return "info";
     case Level::Warning:
