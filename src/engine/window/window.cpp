@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/gl_api.h"
+#include "engine/window/window_geometry.h"
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -154,6 +155,7 @@ bool Window::create(std::string& error) {
   pinGlDriver();
   SDL_GL_SetSwapInterval(options_.vsync && !options_.offscreen ? 1 : 0);
   gamepads_ = std::make_shared<Gamepads>();
+  if (!options_.offscreen) listenForServerResizes();
   refreshSize();
   reported_ = drawable_;
   return true;
@@ -218,6 +220,14 @@ void Window::refreshSize() {
   int ww = 0, wh = 0, dw = 0, dh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  // With no window manager a fullscreen switch changes only SDL's idea of the size: drawing at
+  // it would fill a corner of the window. What the server says the window has wins.
+  if (const auto real = realWindowSize(window_); real && (real->x != ww || real->y != wh)) {
+    dw = real->x * dw / std::max(ww, 1);
+    dh = real->y * dh / std::max(wh, 1);
+    ww = real->x;
+    wh = real->y;
+  }
   drawable_ = {dw, dh};
   mapper_.setSurface({ww, wh}, drawable_);
 }
@@ -269,6 +279,9 @@ WindowEvents Window::pumpEvents(Input& input) {
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) setFullscreen(!fullscreen_);
         mapper_.apply(e, input);
+        break;
+      case SDL_SYSWMEVENT:
+        if (isServerResize(e)) refreshSize();
         break;
       default:
         if (!gamepads_->apply(e)) mapper_.apply(e, input);
