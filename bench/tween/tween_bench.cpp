@@ -22,7 +22,8 @@ struct World {
   std::vector<Node*> nodes;
 
   explicit World(int count) {
-    for (int i = 0; i < count; ++i) nodes.push_back(&scene.createNode("N" + std::to_string(i)));
+    for (int i = 0; i < count; ++i)
+      nodes.push_back(&scene.createNode(std::string("N").append(std::to_string(i))));
     scene.wake();
   }
   void frame() {

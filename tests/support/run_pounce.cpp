@@ -51,7 +51,10 @@ PounceRun runPounce(const std::vector<std::string>& args, const TempFolder& scra
     command += " ";
   }
   command += quoted(POUNCE_EXECUTABLE);
-  for (const auto& a : args) command += " " + quoted(a);
+  for (const auto& a : args) {
+    command += ' ';
+    command += quoted(a);
+  }
   if (withEvents) command += " --events " + quoted(events.string());
   command += " </dev/null >" + quoted(out.string()) + " 2>" + quoted(err.string());
   PounceRun run;

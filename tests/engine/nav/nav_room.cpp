@@ -32,7 +32,7 @@ std::string roomScene(const RoomLayout& layout) {
   json waypoints = json::array();
   json paths = json::array();
   for (std::size_t i = 0; i < layout.waypoints.size(); ++i) {
-    const std::string name = "W" + std::to_string(i);
+    const std::string name = std::string("W").append(std::to_string(i));
     waypoints.push_back({{"name", name}, {"position", xyz(layout.waypoints[i])}});
     paths.push_back("/Level/Waypoints/" + name);
   }
