@@ -132,6 +132,8 @@ void CatController::onTriggerEnter(pounce::Collider& other) {
     if (dogObject && dogObject->anim) dogObject->anim->setBool("isBarking", true);
     if (boundaries) boundaries->setActive(false);
     useJoystick = false;
+    // The chase is steered by dragging anywhere; a stick left on screen would read as its control.
+    if (joystick) joystick->node().setActive(false);
     vibrateDefault();
     startRoutine(StartSwerve());
     object.setActive(false);

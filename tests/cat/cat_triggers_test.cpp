@@ -164,6 +164,8 @@ const RowCase kRows[] = {
        Node& walls = s.createNode("Boundaries");
        w.cat->boundaries.reset(&walls);
        w.cat->useJoystick = true;
+       Node& joystick = s.createNode("Joystick");
+       w.cat->joystick.reset(&joystick.addComponent<Joystick>());
        return LevelWorld::triggerBox(s, "DogZone", kAway).addComponent<DogZone>().node();
      },
      1.2,
@@ -171,6 +173,7 @@ const RowCase kRows[] = {
        EXPECT_FALSE(zone.activeSelf());
        EXPECT_FALSE(w.cat->boundaries->activeSelf());
        EXPECT_FALSE(w.cat->useJoystick);
+       EXPECT_FALSE(w.cat->joystick->node().activeSelf()) << "steered by drags, not the stick";
        EXPECT_TRUE(w.catAnim->getBool("run"));
        EXPECT_TRUE(w.cat->dogObject->anim->getBool("isBarking"));
        const auto sounds = w.sounds();
