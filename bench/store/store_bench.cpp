@@ -87,4 +87,28 @@ void BM_CommitFrameOfWrites(benchmark::State& state) {
 }
 BENCHMARK(BM_CommitFrameOfWrites)->Arg(1)->Arg(3)->Arg(10);
 
+// What a start and a quit cost the store: open (check, read every row), one write, close (which
+// syncs the commits). `range(0)` earlier runs have each left a commit in the log.
+void BM_OpenWriteClose(benchmark::State& state) {
+  std::string pattern = (fs::temp_directory_path() / "pounce-bench-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) std::abort();
+  const fs::path dir = pattern;
+  const fs::path file = dir / pounce::kSettingsFileName;
+  auto quit = [&](int run) {
+    auto store = pounce::SettingsStore::open(file).store;
+    if (!store) return false;
+    store->setString("OfflineTimer", std::to_string(-8584035832854775808LL + run));
+    return store->commit();
+  };
+  for (int run = 0; run < state.range(0); ++run) {
+    if (!quit(run)) state.SkipWithError("an earlier run failed");
+  }
+  for (auto _ : state) {
+    if (!quit(0)) state.SkipWithError("open, write or close failed");
+  }
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_OpenWriteClose)->Arg(1)->Arg(100)->Arg(990)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -137,17 +137,8 @@ Inspection SettingsFileOpener::openForUse(SettingsStore& store) const {
   // A second process briefly holding the lock should not fail a frame's commit.
   sqlite3_busy_timeout(db, 100);
 
-  // WAL with NORMAL sync: a commit is one append to the log, and a killed process never leaves a
-  // broken file (only a power cut can drop the last commits). On the web the file lives in
-  // memory and is copied whole to IndexedDB; a log there would be copied too, and grow.
-#ifdef __EMSCRIPTEN__
-  constexpr const char* kJournalMode = "PRAGMA journal_mode = DELETE";
-#else
-  constexpr const char* kJournalMode = "PRAGMA journal_mode = WAL";
-#endif
   std::string error;
-  code = sqlite::exec(db, kJournalMode, &error);
-  if (code == SQLITE_OK) code = sqlite::exec(db, "PRAGMA synchronous = NORMAL", &error);
+  code = store.journal_.attach(db, error);
   if (code == SQLITE_OK) {
     code = sqlite::exec(db,
                         "CREATE TABLE IF NOT EXISTS settings ("

@@ -30,6 +30,10 @@ nlohmann::json toJson(const std::variant<std::int32_t, float, std::string>& valu
 }  // namespace
 
 SettingsStore::~SettingsStore() {
+  if (unsynced_ && !journal_.settle()) {
+    log::warning("settings: [" + file_.string() +
+                 "] the log could not be synced at close; a power cut may lose the last changes");
+  }
   sqlite3_finalize(upsert_);
   sqlite3_close_v2(db_);
 }
@@ -203,6 +207,7 @@ bool SettingsStore::commit() {
   }
   for (Map::value_type* entry : dirty_) entry->second.dirty = false;
   dirty_.clear();
+  unsynced_ = true;
   if (commitFailing_) {
     log::info("settings: [" + file_.string() + "] commit succeeded again; changes are on disk");
     commitFailing_ = false;

@@ -3,9 +3,11 @@
 // Every value lives in memory after open; reads never touch the file. Writes are seen by reads at
 // once and reach the disk together at the next commit(), which the engine calls at the end of each
 // frame and at quit, in one transaction. A process killed at any moment loses at most the writes of
-// its last frame and leaves a file that opens. A file that is not a settings database is moved
-// aside (never overwritten) and the store starts empty.
+// its last frame and leaves a file that opens; closing syncs what was committed. A file that is not
+// a settings database is moved aside (never overwritten) and the store starts empty.
 #pragma once
+
+#include "engine/platform/settings_journal.h"
 
 #include <nlohmann/json.hpp>
 
@@ -46,7 +48,8 @@ class SettingsStore {
   /// read or moved (permissions, lock held elsewhere, a folder in its place) gives an error.
   [[nodiscard]] static OpenResult open(const std::filesystem::path& file);
 
-  /// Uncommitted writes are dropped: the engine commits at quit.
+  /// Syncs the commits made since open to disk, once; uncommitted writes are dropped (the engine
+  /// commits at quit).
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
@@ -109,10 +112,12 @@ class SettingsStore {
   std::optional<std::filesystem::path> movedAside_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
+  SettingsJournal journal_;
   Map values_;
   std::vector<Map::value_type*> dirty_;  // elements of values_ (stable across rehash)
   WriteListener listener_;
   bool commitFailing_ = false;
+  bool unsynced_ = false;  // a commit since open has not been synced to disk
   mutable std::set<std::string, std::less<>> warned_;  // keys whose value could not be read
 
   friend class SettingsFileOpener;

@@ -69,6 +69,7 @@ const BadFile kBadFiles[] = {
            store->setString("key" + std::to_string(i), std::string(200, 'v'));
          store->commit();
        }
+       runSql(file, "PRAGMA wal_checkpoint(TRUNCATE)");  // the rows into the file, out of the log
        fs::resize_file(file, fs::file_size(file) / 2);
      },
      "malformed"},
@@ -192,6 +193,31 @@ TEST(SettingsRecovery, FolderInPlaceOfTheFileIsAnErrorNamingIt) {
       opened.error.find("settings: [" + (dir / "settings.db").string() + "] is not a regular file"),
       std::string::npos)
       << opened.error;
+}
+
+// Each run of the game opens the store, writes and quits. Closing leaves the log for the next
+// open (copying it into the file cost every quit four syncs), so the log must still be copied
+// into the file often enough that it stays small, and no run may lose another's writes.
+TEST(SettingsRecovery, ManyRunsKeepEveryWriteAndABoundedLog) {
+  TempDir dir;
+  const fs::path file = dir / "settings.db";
+  const fs::path log = dir / "settings.db-wal";
+  constexpr int kRuns = 250;
+  std::uintmax_t largestLog = 0;
+  for (int run = 1; run <= kRuns; ++run) {
+    auto opened = SettingsStore::open(file);
+    ASSERT_TRUE(opened) << opened.error;
+    ASSERT_EQ(opened.store->getInt("runs", 0), run - 1);
+    opened.store->setInt("runs", run);
+    opened.store->setString("run" + std::to_string(run % 7), std::string(900, 'r'));
+    ASSERT_TRUE(opened.store->commit());
+    opened.store.reset();
+    ASSERT_TRUE(fs::exists(log)) << "closed after run " << run;
+    largestLog = std::max(largestLog, fs::file_size(log));
+  }
+  constexpr std::uintmax_t kPage = 4096 + 24;  // a page and its frame header
+  EXPECT_LE(largestLog, 128 * kPage) << "the log is not copied into the file";
+  EXPECT_EQ(SettingsStore::open(file).store->getInt("runs", 0), kRuns);
 }
 
 // A child writes and commits three linked keys in a loop and reports each commit; it is killed
