@@ -25,7 +25,9 @@ Uint16 strength(float v) {
 
 }  // namespace
 
-Gamepads::Gamepads() {
+void Gamepads::start() {
+  if (started_) return;
+  started_ = true;
   // Offscreen runs never have the focus; a window without it is paused anyway.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   available_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;

@@ -16,12 +16,17 @@ class Gamepads {
   /// Stick travel below this fraction counts as centred; the rest is rescaled to 0..1.
   static constexpr float DeadZone = 0.2f;
 
-  /// Starts SDL's game controller subsystem and opens every controller already present.
-  Gamepads();
+  /// Nothing is started yet: see start().
+  Gamepads() = default;
   Gamepads(const Gamepads&) = delete;
   Gamepads& operator=(const Gamepads&) = delete;
   ~Gamepads();
 
+  /// Starts SDL's game controller subsystem and opens every controller already present; later
+  /// calls do nothing. It costs a start-up time on the main thread, so a window calls it once
+  /// its first frame is shown.
+  void start();
+  [[nodiscard]] bool started() const noexcept { return started_; }
   /// Whether the subsystem came up (false on a machine without joystick support).
   [[nodiscard]] bool available() const noexcept { return available_; }
   /// Opens or closes controllers on SDL's device events; true when the event was one.
@@ -44,6 +49,7 @@ class Gamepads {
  private:
   void open(int deviceIndex);
   [[nodiscard]] bool buttonHeld(int button) const;
+  bool started_ = false;
   bool available_ = false;
   std::vector<SDL_GameController*> pads_;
 };

@@ -309,6 +309,7 @@ WindowEvents Window::pumpEvents(Input& input) {
 
 void Window::swap() {
   SDL_GL_SwapWindow(window_);
+  gamepads_->start();  // after the first frame: a pad is no use before it
   // An offscreen surface is never shown, so nothing makes the driver finish a frame: without
   // this, llvmpipe queues every frame's work and memory grows by megabytes a frame.
   if (options_.offscreen) glFinish();

@@ -77,7 +77,7 @@ class Window {
 
   /// Reads every pending event into `input`; the gamepad's stick and tap button too.
   WindowEvents pumpEvents(Input& input);
-  /// Shows the frame drawn into the back buffer.
+  /// Shows the frame drawn into the back buffer. The first one also starts the gamepads.
   void swap();
 
   [[nodiscard]] bool paused() const noexcept { return minimised_ || !focused_; }

@@ -58,6 +58,7 @@ struct VirtualPad : ::testing::Test {
 
 TEST_F(VirtualPad, StickButtonAndRumbleReachThePad) {
   Gamepads pads;
+  pads.start();
   if (!pads.available()) GTEST_SKIP() << "SDL game controllers unavailable: " << SDL_GetError();
   attach();
   pump(pads);
@@ -81,6 +82,7 @@ TEST_F(VirtualPad, StickButtonAndRumbleReachThePad) {
   EXPECT_TRUE(pads.tapHeld());
 
   auto shared = std::make_shared<Gamepads>();  // the motor holds a weak view of the pads
+  shared->start();
   pump(*shared);
   GamepadRumble motor(shared);
   motor.vibrate(200);
@@ -109,6 +111,8 @@ TEST_F(VirtualPad, TheWindowTurnsThePadIntoStickAndTaps) {
   std::string error;
   auto window = Window::open(o, error);
   if (!window) GTEST_SKIP() << "no offscreen window: " << error;
+  EXPECT_FALSE(window->gamepads()->started()) << "before the first frame is shown";
+  window->swap();
   attach();
   Input input;
   window->pumpEvents(input);
