@@ -107,6 +107,7 @@ bool Session::setUp(std::string& error, int& exitCode) {
     }
     setup.pinnedClock = pinned.instant;
   }
+  if (options_.mode != LaunchMode::Headless) Window::prepareDriver();
   if (options_.mode == LaunchMode::Window) {
     const std::string noDisplay = Window::noDisplayReason();
     if (!noDisplay.empty()) {

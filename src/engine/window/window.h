@@ -61,6 +61,11 @@ class Window {
   /// Why no real (not offscreen) window can open, e.g. no X or Wayland display; empty when one
   /// can, and then SDL's video stays started for the next open() to use.
   [[nodiscard]] static std::string noDisplayReason();
+  /// Call once before other threads start and before the first window. With no GPU device to
+  /// render on (no /dev/dri), or software rendering asked for, Mesa's software rasteriser
+  /// builds machine code for each new draw state; it is told to skip optimising that code
+  /// (GALLIVM_PERF=nopt, unless the environment sets GALLIVM_PERF).
+  static void prepareDriver();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
   /// Destroys the context: anything holding GL objects (the renderer) must be gone first.
