@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include "engine/core/log.h"
+
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
 #include "engine/platform/gl_api.h"
@@ -39,11 +41,10 @@ std::unique_ptr<ShaderProgram> buildShader(const ShaderSource& s, GlslTarget tar
 
 std::unique_ptr<Renderer> Renderer::create(Screen& screen, std::string& error, GlslTarget target) {
   gl::setContextLive(true);
-  std::unique_ptr<Renderer> r(new Renderer(screen));
+  std::unique_ptr<Renderer> r(new Renderer(screen, target));
   r->lit_ = buildShader(litShader(), target, error);
-  if (r->lit_) r->particle_ = buildShader(particleShader(), target, error);
   std::unique_ptr<ShaderProgram> painter;
-  if (r->particle_) painter = buildShader(painterShader(), target, error);
+  if (r->lit_) painter = buildShader(painterShader(), target, error);
   if (!painter) return nullptr;
   r->painter_ = std::make_unique<GlPainter>(std::move(painter));
 
@@ -312,6 +313,18 @@ void Renderer::drawShadows(const std::vector<const ShadowCaster*>& casters,
   glEnable(GL_CULL_FACE);
 }
 
+bool Renderer::particleProgram() {
+  if (particle_ || particleRefused_) return particle_ != nullptr;
+  // Built at the first particle rather than before the first frame, which has none.
+  std::string error;
+  particle_ = buildShader(particleShader(), target_, error);
+  if (!particle_) {
+    log::error(error + "; particles are not drawn");
+    particleRefused_ = true;
+  }
+  return particle_ != nullptr;
+}
+
 void Renderer::drawParticles(const std::vector<const ParticleEffect*>& effects,
                              const Camera& camera, const glm::mat4& viewProj) {
   if (effects.empty()) return;
@@ -349,6 +362,7 @@ void Renderer::drawParticles(const std::vector<const ParticleEffect*>& effects,
     }
   }
 
+  if (!particleProgram()) return;
   particle_->use();
   particle_->set("uViewProj", viewProj);
   particle_->set("uCameraRight", camera.node().right());

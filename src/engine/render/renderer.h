@@ -50,6 +50,8 @@ struct RenderStats {
 class Renderer : public System {
  public:
   /// Builds the shaders for `target` (the context's dialect); null with `error` when one fails.
+  /// The particle shader waits for the first particle drawn; if it fails then, one error is
+  /// logged and particles are not drawn.
   [[nodiscard]] static std::unique_ptr<Renderer> create(Screen& screen, std::string& error,
                                                         GlslTarget target = GlslTarget::Core330);
   Renderer(const Renderer&) = delete;
@@ -110,7 +112,7 @@ class Renderer : public System {
     std::unique_ptr<GpuMesh> mesh;
   };
 
-  explicit Renderer(Screen& screen) : screen_(screen) {}
+  Renderer(Screen& screen, GlslTarget target) : screen_(screen), target_(target) {}
   /// The cached mesh (made on first use) in meshes_.
   std::size_t meshIndex(const MeshShape& unit, int segments);
   /// Segments for a round mesh by its size on screen; 0 for boxes and planes.
@@ -127,13 +129,17 @@ class Renderer : public System {
   void drawShadows(const std::vector<const ShadowCaster*>& casters,
                    const std::vector<Surface>& surfaces, const glm::mat4& viewProj,
                    const LightSetup& light, const glm::vec3& eye);
+  /// The particle shader, built on first use; false (with one error logged) when it fails.
+  bool particleProgram();
   void drawParticles(const std::vector<const ParticleEffect*>& effects, const Camera& camera,
                      const glm::mat4& viewProj);
   static LightSetup lightOf(const Light* light);
 
   Screen& screen_;
+  GlslTarget target_;
   std::unique_ptr<ShaderProgram> lit_;
   std::unique_ptr<ShaderProgram> particle_;
+  bool particleRefused_ = false;
   std::unique_ptr<GlPainter> painter_;
   std::vector<CachedMesh> meshes_;
   unsigned instanceVbo_ = 0;
