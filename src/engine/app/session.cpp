@@ -14,6 +14,7 @@
 #include "engine/render/screenshot.h"
 
 #include <fmt/format.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -234,6 +235,11 @@ bool Session::loadFirstScene() {
                  engine_->ui().draw(blank);
                }},
                [&] { renderer->warmUp(); });
+#ifdef __GLIBC__
+  // What the readers and the shader compiler freed goes back before the first frame touches
+  // memory of its own: about a megabyte less at the peak.
+  malloc_trim(0);
+#endif
   return loaded;
 }
 
