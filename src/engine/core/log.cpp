@@ -45,14 +45,18 @@ struct State {
 };
 
 State& state() {
-  static State s = [] {
-    State st;
-    st.logger = spdlog::stderr_color_mt("pounce");
-    st.logger->set_pattern("%^%l%$ %v");
-    st.logger->set_level(spdlog::level::debug);
-    return st;
-  }();
+  static State s;
   return s;
+}
+
+// Made at the first line written rather than at start-up, which most runs write none in.
+spdlog::logger& consoleLogger(State& s) {
+  if (!s.logger) {
+    s.logger = spdlog::stderr_color_mt("pounce");
+    s.logger->set_pattern("%^%l%$ %v");
+    s.logger->set_level(spdlog::level::debug);
+  }
+  return *s.logger;
 }
 
 }  // namespace
@@ -63,18 +67,19 @@ void write(Level level, std::string_view text) {
   static std::recursive_mutex mutex;
   const std::lock_guard<std::recursive_mutex> lock(mutex);
   if (s.console && level >= s.consoleThreshold) {
+    spdlog::logger& logger = consoleLogger(s);
     switch (level) {
       case Level::Debug:
-        s.logger->debug("{}", text);
+        logger.debug("{}", text);
         break;
       case Level::Info:
-        s.logger->info("{}", text);
+        logger.info("{}", text);
         break;
       case Level::Warning:
-        s.logger->warn("{}", text);
+        logger.warn("{}", text);
         break;
       case Level::Error:
-        s.logger->error("{}", text);
+        logger.error("{}", text);
         break;
     }
   }
