@@ -75,10 +75,12 @@ void FrameLoop::frame(double realSeconds) {
     fixedAccumulator_ -= t.fixedDeltaTime;
     ++steps;
     t.inFixedStep = true;
+    services_.input.beginFixedStep();
     t.deltaTime = t.fixedDeltaTime;
     t.fixedTime += t.fixedDeltaTime;
     scene.runFixedUpdates();
     for (System* s : systems_) s->fixedStep(scene, t.fixedDeltaTime);
+    services_.input.endFixedStep();
     t.inFixedStep = false;
   }
   if (steps == maxFixedStepsPerFrame) fixedAccumulator_ = 0.0;

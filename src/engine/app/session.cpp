@@ -29,9 +29,9 @@ constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 // A run with no stop condition ends after ten minutes of game time rather than never.
 constexpr long long kFrameCap = LaunchOptions::MaxFrames;
 
-// Phase 1: plays the script's actions that are due by now (the run loop has already cleared
-// last frame's pointer edges and read the window's events). Script times count while the game
-// is paused, so a script can pause and resume it.
+// Phase 1: plays the script's actions that are due by now (the run loop has already read the
+// window's events). Script times count while the game is paused, so a script can pause and
+// resume it.
 class InputFeed : public System {
  public:
   InputFeed(Services& services, ScriptPlayer* script) : services_(services), script_(script) {}
@@ -335,7 +335,6 @@ int Session::run() {
 Session::Step Session::step() {
   const bool realTime = options_.mode == LaunchMode::Window;
   if (frame_ >= frameLimit_ || shouldStop()) return Step::Done;
-  loop_->services().input.beginFrame();
   if (!pumpWindow()) {
     lastStep_ = std::chrono::steady_clock::now();
     return Step::Waiting;
@@ -348,6 +347,8 @@ Session::Step Session::step() {
     lastStep_ = now;
   }
   loop_->frame(dt);
+  // The frame has seen its input edges; those of a frame that did not run wait for one.
+  loop_->services().input.beginFrame();
   afterFrame(++frame_);
   return Step::Ran;
 }

@@ -1,6 +1,14 @@
 // Input: the state the frame's platform events leave behind, read by components during the frame.
 // Screen points are pixels with the origin at the lower-left corner.
+//
+// Edges (the pointer going down or up, a key going down) are latched for two readers: the frame
+// and the fixed step. Each sees every edge once, however short the press and whatever the frame
+// rate: an edge stays until the next frame has run and until the next fixed step has run, even
+// when a frame runs no fixed step or several. Inside a fixed step the readers below answer for
+// the fixed step.
 #pragma once
+
+#include "engine/core/input_latch.h"
 
 #include <glm/vec2.hpp>
 
@@ -16,53 +24,54 @@ inline constexpr const char* kPauseAction = "pause action";
 class Input {
  public:
   // Primary pointer: the first touch, or the left mouse button.
-  [[nodiscard]] bool pointerDown() const noexcept { return down_; }  ///< went down this frame
-  [[nodiscard]] bool pointerHeld() const noexcept {
-    return held_;
-  }  ///< is down (also on the down frame)
-  [[nodiscard]] bool pointerUp() const noexcept { return up_; }  ///< went up this frame
-  [[nodiscard]] glm::vec2 pointerPosition() const noexcept { return position_; }
+  /// Went down since this reader's last turn.
+  [[nodiscard]] bool pointerDown() const noexcept { return edges() && edges()->down; }
+  /// Is down (also on the down turn); on a turn that saw it go down and up, false.
+  [[nodiscard]] bool pointerHeld() const noexcept { return edges() ? edges()->held : held_; }
+  /// Went up since this reader's last turn.
+  [[nodiscard]] bool pointerUp() const noexcept { return edges() && edges()->up; }
+  [[nodiscard]] glm::vec2 pointerPosition() const noexcept {
+    return edges() ? edges()->position : position_;
+  }
 
   /// Joystick axes from the keyboard, a gamepad stick or a script, each in -1..1.
   [[nodiscard]] glm::vec2 stick() const noexcept { return stick_; }
   [[nodiscard]] bool keyHeld(const std::string& key) const { return keys_.count(key) > 0; }
-  /// The key went down this frame.
-  [[nodiscard]] bool keyPressed(const std::string& key) const { return pressed_.count(key) > 0; }
+  /// The key went down since this reader's last turn.
+  [[nodiscard]] bool keyPressed(const std::string& key) const {
+    return edges() && edges()->pressed.count(key) > 0;
+  }
+
+  // The frame loop's turns.
+  /// The previous frame has seen its edges: they are dropped for the frame (the fixed step keeps
+  /// them until it has run). Called before this frame's events are written.
+  void beginFrame() { frame_.turnDone(); }
+  /// From here to endFixedStep() the readers answer for the fixed step.
+  void beginFixedStep() noexcept { inFixedStep_ = true; }
+  void endFixedStep() {
+    fixed_.turnDone();
+    inFixedStep_ = false;
+  }
 
   // Writers: the platform (window events) or the scripted-input player, at the frame's start.
-  /// Clears this frame's down and up edges; held state and position stay.
-  void beginFrame() noexcept {
-    down_ = false;
-    up_ = false;
-    pressed_.clear();
-  }
-  void press(glm::vec2 at) noexcept {
-    position_ = at;
-    if (!held_) down_ = true;
-    held_ = true;
-  }
-  void moveTo(glm::vec2 at) noexcept { position_ = at; }
-  void release() noexcept {
-    if (held_) up_ = true;
-    held_ = false;
-  }
+  void press(glm::vec2 at);
+  void moveTo(glm::vec2 at);
+  void release();
   void setStick(glm::vec2 axes) noexcept { stick_ = axes; }
-  void setKey(const std::string& key, bool held) {
-    if (held) {
-      if (keys_.insert(key).second) pressed_.insert(key);
-    } else {
-      keys_.erase(key);
-    }
-  }
+  void setKey(const std::string& key, bool held);
 
  private:
-  bool down_ = false;
+  [[nodiscard]] const InputEdges* edges() const noexcept {
+    return inFixedStep_ ? fixed_.front() : frame_.front();
+  }
+
   bool held_ = false;
-  bool up_ = false;
   glm::vec2 position_{0.0f};
   glm::vec2 stick_{0.0f};
   std::set<std::string> keys_;
-  std::set<std::string> pressed_;
+  InputLatch frame_;
+  InputLatch fixed_;
+  bool inFixedStep_ = false;
 };
 
 }  // namespace pounce

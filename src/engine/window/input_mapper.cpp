@@ -87,6 +87,9 @@ void InputMapper::key(SDL_Keycode code, bool down, Input& input) {
     held_.erase(code);
   }
   input.setKey(keyName(code), down);
+  // Pressed here, not from the held keys after the events: a press and release read together
+  // still pauses. Released by the window, which also knows the gamepad's Start.
+  if (down && anyHeld(bindings_.pause)) input.setKey(kPauseAction, true);
 }
 
 bool InputMapper::anyHeld(const std::vector<SDL_Keycode>& keys) const {

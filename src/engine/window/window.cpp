@@ -301,6 +301,11 @@ WindowEvents Window::pumpEvents(Input& input) {
       case SDL_SYSWMEVENT:
         if (isServerResize(e)) refreshSize();
         break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        // As with the keys: a Start pressed and released between two frames still pauses.
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) input.setKey(kPauseAction, true);
+        gamepads_->apply(e);
+        break;
       default:
         if (!gamepads_->apply(e)) mapper_.apply(e, input);
         break;

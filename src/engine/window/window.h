@@ -7,7 +7,7 @@
 // X server. Nothing else needs setting: no DISPLAY, no EGL_PLATFORM.
 //
 // Input: pumpEvents() applies the frame's events to Input (see InputMapper and Gamepads). It
-// does not clear last frame's pointer edges: call Input::beginFrame() first.
+// does not drop the edges the last frame saw: Input::beginFrame() does, once a frame has run.
 // Pause: the window counts as paused while it is minimised or has lost the focus (or the
 // system sends the application to the background); pumpEvents() reports each change, and the
 // application pauses its frame loop (FrameLoop::pause) and game time for it.
