@@ -23,9 +23,13 @@ void SwerveMovement::awake() {
 
 void SwerveMovement::update() {
   if (!_swerveInputSystem) return;
+  // The step follows the pixels dragged, whatever the frame rate: each pixel counts for one
+  // reference frame. Only the limit, a speed, scales with this frame's time.
   const float dt = static_cast<float>(services().time.deltaTime);
-  const float amount = std::clamp(dt * swerveSpeed * _swerveInputSystem->MoveFactorX(),
-                                  -maxSwerveAmount, maxSwerveAmount);
+  const float limit = maxSwerveAmount * dt / ReferenceFrameSeconds;
+  const float amount =
+      std::clamp(ReferenceFrameSeconds * swerveSpeed * _swerveInputSystem->MoveFactorX(), -limit,
+                 limit);
   node().translate({amount, 0.0f, 0.0f}, pounce::Space::Self);
   glm::vec3 local = node().localPosition();
   local.x = std::clamp(local.x, minX, maxX);

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 namespace pounce {
 namespace {
 
@@ -68,6 +70,28 @@ TEST_F(SwerveTest, SidewaysStepIsSpeedTimesDragAndClampedToMaxSwerveAmount) {
     drag(500 + c.pixels);
     EXPECT_NEAR(cat->localPosition().x, c.step, 1e-5f) << c.pixels << " px";
     up();
+  }
+}
+
+TEST_F(SwerveTest, ADragMovesTheSameDistanceAtEveryFrameRate) {
+  // 300 pixels over half a second move 300 × 0.5 × 1/60 units; 2000 pixels over a tenth of a
+  // second are held to the limit, 1 unit per 1/60 s, so 6 units.
+  struct Case {
+    float pixels;
+    double seconds;
+    float distance;
+  };
+  for (const Case c : {Case{300, 0.5, 2.5f}, Case{-300, 0.5, -2.5f}, Case{2000, 0.1, 6.0f}}) {
+    for (const int fps : {30, 60, 120}) {
+      loadCat();
+      const double dt = 1.0 / fps;
+      const int frames = int(std::lround(c.seconds * fps));
+      down(500, 0, dt);
+      for (int i = 1; i <= frames; ++i) drag(500 + c.pixels * float(i) / float(frames), 0, dt);
+      up(dt);
+      EXPECT_NEAR(cat->localPosition().x, c.distance, 1e-4f)
+          << c.pixels << " px over " << c.seconds << " s at " << fps << " fps";
+    }
   }
 }
 
