@@ -17,7 +17,9 @@ namespace {
 constexpr const char* kHelpFooter = R"(
 Without a verb, pounce plays: `pounce --level 3` is `pounce play --level 3`.
 Headless and offscreen runs without --data-dir keep their settings in a fresh temporary
-folder that is removed at exit, so they never touch the player's own save.
+folder that is removed at exit, so they never touch the player's own save. They step a fixed
+1/60 s a frame (--fps changes it) and, without --clock, their clock starts at
+2026-06-01T12:00:00Z: the same input, seed and clock give the same run.
 
 Exit codes:
   0  all went well
@@ -96,7 +98,7 @@ std::optional<I> wholeNumber(const std::string& text, I lo, I hi) {
 
 struct RawRunOptions {
   std::string until, safeArea;
-  std::optional<std::string> frames, seed, clock;
+  std::optional<std::string> frames, seed, clock, fps;
   bool headless = false, offscreen = false;
 };
 
@@ -114,11 +116,20 @@ void addRunOptions(CLI::App& cmd, LaunchOptions& o, RawRunOptions& raw) {
   cmd.add_option("--assets", o.assets, "Folder of the bundled assets")
       ->check(CLI::ExistingDirectory);
   cmd.add_option("--frames", raw.frames,
-                 fmt::format("Stop after N frames (1 to {})", LaunchOptions::MaxFrames));
+                 fmt::format("Stop after N frames (1 to ten minutes: {} at 60 fps)",
+                             LaunchOptions::MaxSeconds * LaunchOptions::DefaultFps));
+  cmd.add_option("--fps", raw.fps,
+                 fmt::format("Frames a second of a headless or offscreen run, {} to {} (default "
+                             "{}): each frame steps 1/N s",
+                             LaunchOptions::MinFps, LaunchOptions::MaxFps,
+                             LaunchOptions::DefaultFps));
   cmd.add_option("--until", raw.until, "Stop when the level is won, lost or ended")
       ->check(CLI::IsMember({"won", "lost", "ended"}));
   cmd.add_option("--seed", raw.seed, "Seed of the random generator (0 to 2^64-1)");
-  cmd.add_option("--clock", raw.clock, "Pin the clock, e.g. 2026-12-23T12:00:00+01:00");
+  cmd.add_option("--clock", raw.clock,
+                 fmt::format("Pin the clock, e.g. 2026-12-23T12:00:00+01:00 (headless and "
+                             "offscreen runs: {} unless given)",
+                             LaunchOptions::DefaultClock));
   cmd.add_option("--screenshot", o.screenshot,
                  "Write a PNG of frame --at; the run then stops unless --frames goes on");
   cmd.add_option("--at", o.screenshotFrame, "Frame of the screenshot")->check(wholeNumberFrom(1));
@@ -199,12 +210,21 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   o.mode = raw.headless    ? LaunchMode::Headless
            : raw.offscreen ? LaunchMode::Offscreen
                            : LaunchMode::Window;
+  if (raw.fps) {
+    if (o.mode == LaunchMode::Window)
+      return fail("--fps needs --headless or --offscreen; a window runs at the display's rate");
+    const auto fps = wholeNumber(*raw.fps, LaunchOptions::MinFps, LaunchOptions::MaxFps);
+    if (!fps)
+      return fail(fmt::format("--fps expects a whole number from {} to {}, got \"{}\"",
+                              LaunchOptions::MinFps, LaunchOptions::MaxFps, *raw.fps));
+    o.fps = *fps;
+  }
   if (raw.frames) {
-    o.frames = wholeNumber(*raw.frames, 1LL, LaunchOptions::MaxFrames);
+    o.frames = wholeNumber(*raw.frames, 1LL, o.maxFrames());
     if (!o.frames)
-      return fail(
-          fmt::format("--frames expects a whole number from 1 to {} (ten minutes), got \"{}\"",
-                      LaunchOptions::MaxFrames, *raw.frames));
+      return fail(fmt::format(
+          "--frames expects a whole number from 1 to {} (ten minutes at {} fps), got \"{}\"",
+          o.maxFrames(), o.fps, *raw.frames));
   }
   if (raw.seed) {
     const auto seed = wholeNumber(*raw.seed, std::uint64_t{0}, ~std::uint64_t{0});

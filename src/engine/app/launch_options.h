@@ -16,8 +16,13 @@ struct SafeAreaRect {
 };
 
 struct LaunchOptions {
-  /// Longest headless run: ten minutes of game time at 60 frames a second.
-  static constexpr long long MaxFrames = 60LL * 600;
+  /// Longest headless run, in seconds of game time (ten minutes).
+  static constexpr long long MaxSeconds = 600;
+  /// Frames a second of a headless or offscreen run: its fixed frame time is 1/fps.
+  static constexpr int DefaultFps = 60, MinFps = 24, MaxFps = 240;
+  /// Where a headless or offscreen run's clock starts when --clock does not pin it, so that
+  /// a run repeats: noon UTC on the first of June 2026.
+  static constexpr const char* DefaultClock = "2026-06-01T12:00:00Z";
 
   LaunchMode mode = LaunchMode::Window;
   std::filesystem::path scene;      ///< empty: the bundled house
@@ -26,10 +31,12 @@ struct LaunchOptions {
   std::string events;               ///< "-" for stdout, a file path, or empty for none
   std::filesystem::path dataDir;    ///< empty: $XDG_DATA_HOME/pounce
   std::filesystem::path assets;     ///< empty: found next to the executable
-  std::optional<long long> frames;  ///< stop after this many frames, 1 to MaxFrames
+  std::optional<long long> frames;  ///< stop after this many frames, 1 to maxFrames()
   RunUntil until = RunUntil::Quit;
   std::uint64_t seed = 1;
-  std::string clock;  ///< ISO time to pin the clock at; empty: the real clock
+  std::string clock;     ///< ISO time to pin the clock at; empty: the real clock, or DefaultClock
+                         ///< for a headless or offscreen run
+  int fps = DefaultFps;  ///< frames a second of a headless or offscreen run
   std::filesystem::path screenshot;
   long long screenshotFrame = 1;
   std::optional<SafeAreaRect> safeArea;
@@ -41,6 +48,9 @@ struct LaunchOptions {
   int watchEvery = 1;               ///< frames between two watch events of one node
   bool json = false;                ///< `pounce levels --json`
   bool verbose = false;             ///< the terminal shows every log line, not only warnings
+
+  /// Most frames of a headless or offscreen run: ten minutes at its rate.
+  [[nodiscard]] long long maxFrames() const noexcept { return MaxSeconds * fps; }
 };
 
 struct ParsedCommandLine {

@@ -25,10 +25,6 @@
 namespace pounce {
 namespace {
 
-constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
-// A run with no stop condition ends after ten minutes of game time rather than never.
-constexpr long long kFrameCap = LaunchOptions::MaxFrames;
-
 // Phase 1: plays the script's actions that are due by now (the run loop has already read the
 // window's events). Script times count while the game is paused, so a script can pause and
 // resume it.
@@ -100,10 +96,14 @@ bool Session::setUp(std::string& error, int& exitCode) {
     window.samples = options_.msaa;
     setup.window = window;
   }
-  if (!options_.clock.empty()) {
-    ParsedInstant pinned = parseIsoInstant(options_.clock);
+  // A scripted run's clock is pinned, to the default moment if not told: a run repeats.
+  const std::string clock = !options_.clock.empty()               ? options_.clock
+                            : options_.mode != LaunchMode::Window ? LaunchOptions::DefaultClock
+                                                                  : "";
+  if (!clock.empty()) {
+    ParsedInstant pinned = parseIsoInstant(clock);
     if (!pinned.instant) {
-      error = "pounce: --clock " + options_.clock + ": " + pinned.error;
+      error = "pounce: --clock " + clock + ": " + pinned.error;
       return false;
     }
     setup.pinnedClock = pinned.instant;
@@ -211,11 +211,12 @@ bool Session::setUp(std::string& error, int& exitCode) {
       return false;
     }
   }
-  // A screenshot with no other stop ends the run once it is taken.
+  // A screenshot with no other stop ends the run once it is taken; a run with no stop at all
+  // ends after ten minutes of game time rather than never.
   frameLimit_ = options_.frames.value_or(!options_.screenshot.empty() ? options_.screenshotFrame
                                          : options_.mode == LaunchMode::Window
                                              ? std::numeric_limits<long long>::max()
-                                             : kFrameCap);
+                                             : options_.maxFrames());
   lastStep_ = std::chrono::steady_clock::now();
   exitCode = 0;
   return true;
@@ -339,7 +340,7 @@ Session::Step Session::step() {
     lastStep_ = std::chrono::steady_clock::now();
     return Step::Waiting;
   }
-  double dt = kHeadlessFrameSeconds;
+  double dt = 1.0 / options_.fps;
   if (realTime) {
     const auto now = std::chrono::steady_clock::now();
     // A long stall (a debugger, a slow disk) counts as one short frame, not a leap in time.
