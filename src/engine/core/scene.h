@@ -41,6 +41,9 @@ class Scene {
   /// Changes whenever a node or a component is added, moved to another parent or removed, so
   /// what is worked out from the tree's shape can be kept until it changes.
   [[nodiscard]] std::uint64_t structureVersion() const noexcept { return structure_; }
+  /// A seed for a component's own random stream: handed out in creation order, starting afresh
+  /// with each scene, so a scene plays the same however the run reached it.
+  [[nodiscard]] std::uint64_t nextStreamSeed() noexcept { return streamSeed_++; }
   /// Every live component, in creation order.
   [[nodiscard]] const std::vector<Component*>& components() const noexcept { return components_; }
 
@@ -113,6 +116,7 @@ class Scene {
   unsigned long long callOrder_ = 0;
   RoutineScheduler routines_;  // after services_: reads its time
   std::uint64_t structure_ = 0;
+  std::uint64_t streamSeed_ = 0x5eed;
   std::uint64_t adopted_ = 0;  // components ever added, for their order_
   bool live_ = false;
   bool dirty_ = false;  // components were forgotten; compact the list at frame end

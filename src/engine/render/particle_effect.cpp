@@ -1,6 +1,7 @@
 #include "engine/render/particle_effect.h"
 
 #include "engine/core/node.h"
+#include "engine/core/scene.h"
 #include "engine/core/services.h"
 
 #include <glm/geometric.hpp>
@@ -10,11 +11,6 @@
 #include <cmath>
 
 namespace pounce {
-namespace {
-// Each effect draws from its own generator, so effects never shift the game's random sequence;
-// seeds follow creation order, which a seeded run repeats.
-std::uint64_t nextSeed = 0x5eed;
-}  // namespace
 
 void ParticleEffect::reflect(Reflector<ParticleEffect>& r) {
   r.field("playOnAwake", &ParticleEffect::playOnAwake)
@@ -46,7 +42,9 @@ void ParticleEffect::reflect(Reflector<ParticleEffect>& r) {
 }
 
 void ParticleEffect::awake() {
-  random_.reseed(nextSeed++);
+  // Its own generator, so effects never shift the game's random sequence; the scene's seeds
+  // follow creation order, which a seeded run repeats.
+  random_.reseed(scene().nextStreamSeed());
   if (playOnAwake) play();
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace pounce {
 namespace {
 
@@ -91,6 +93,26 @@ TEST_F(Effect, ParticlesMoveFadeAndFallOnGameTime) {
   // A paused game (time scale 0) holds every particle where it is.
   f.step(0.0);
   EXPECT_NEAR(e.particles().front().age, 0.25f, 1e-6f);
+}
+
+TEST_F(Effect, AnEffectSpreadsTheSameWayInEverySceneHoweverManyCameBefore) {
+  const auto burst = [](ParticleEffect& p) {
+    p.burstCount = 5;
+    p.spreadAngle = 90;
+    p.startSpeed = 3;
+  };
+  const auto spread = [](const ParticleEffect& e) {
+    std::vector<glm::vec3> v;
+    for (const auto& p : e.particles()) v.push_back(p.velocity);
+    return v;
+  };
+  const std::vector<glm::vec3> first = spread(make(true, burst));
+  make(true, burst);
+  make(true, burst);
+  EXPECT_NE(spread(make(true, burst)), first) << "effects of one scene differ from each other";
+  // The next scene, as a level reached through Next: its first effect is the first one again.
+  f.scene = std::make_unique<Scene>(f.services);
+  EXPECT_EQ(spread(make(true, burst)), first);
 }
 
 }  // namespace
