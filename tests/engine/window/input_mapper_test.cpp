@@ -133,6 +133,26 @@ TEST_F(Mapping, BoundKeysSteerAndPauseAndTwoKeysOfOneDirectionHoldTogether) {
   EXPECT_EQ(input.stick(), glm::vec2(0, 1)) << "the arrow still holds it up";
 }
 
+TEST_F(Mapping, APauseKeyPressedAndReleasedBeforeTheFrameStillPauses) {
+  KeyBindings keys;
+  keys.pause = {SDLK_p};
+  for (const KeyBindings& bindings : {KeyBindings{}, keys}) {
+    InputMapper m;
+    Input in;
+    m.setBindings(bindings);
+    const SDL_Keycode code = bindings.pause.front();
+    m.apply(key(code, true), in);
+    m.apply(key(code, false), in);
+    in.setKey(kPauseAction, m.pauseHeld());  // as the window does after its events
+    EXPECT_TRUE(in.keyPressed(kPauseAction)) << SDL_GetKeyName(code);
+    EXPECT_FALSE(in.keyHeld(kPauseAction));
+    in.beginFrame();
+    EXPECT_FALSE(in.keyPressed(kPauseAction)) << "once";
+    m.apply(key(SDLK_ESCAPE == code ? SDLK_SPACE : SDLK_ESCAPE, true), in);
+    EXPECT_FALSE(in.keyPressed(kPauseAction)) << "an unbound key does not pause";
+  }
+}
+
 TEST_F(Mapping, AScriptedStickStaysUntilTheKeysOrPadChange) {
   input.setStick({0.3f, -0.4f});
   mapper.updateStick(input);  // nothing pressed, nothing changed: left as it is
