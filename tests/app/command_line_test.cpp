@@ -37,11 +37,15 @@ TEST_F(CommandLine, NumbersInErrorsReadAsPeopleWriteThem) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--headless", "--at", "0"},
         std::vector<std::string>{"--headless", "--frames", "0"},
-        std::vector<std::string>{"--headless", "--frames", "many"}}) {
+        std::vector<std::string>{"--headless", "--frames", "many"},
+        std::vector<std::string>{"--headless", "--fps", "241"},
+        std::vector<std::string>{"--offscreen", "--fps", "23"},
+        std::vector<std::string>{"--fps", "60"},
+        std::vector<std::string>{"--headless", "--fps", "30", "--frames", "18001"}}) {
     const PounceRun run = runPounce(args, scratch, false);
     EXPECT_EQ(run.exitCode, 2) << args[1];
     EXPECT_LT(run.err.size(), 200u) << run.err;
-    EXPECT_TRUE(has(run.err, args[1])) << run.err;
+    EXPECT_TRUE(has(run.err, args[args.size() - 2])) << run.err;
   }
 }
 

@@ -126,6 +126,24 @@ TEST_F(HeadlessRun, TheSameInputGivesTheSameEventStream) {
     EXPECT_EQ(a.events[i], b.events[i]) << "event " << i;
 }
 
+TEST_F(HeadlessRun, EachFrameStepsOneNthOfASecondAndTheClockStartsAtItsDefault) {
+  for (const char* fps : {"24", "144", "240"}) {
+    const PounceRun run = play("1.0 quit\n", {"--fps", fps, "--watch", "GameManager"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto watched = run.of("watch");
+    ASSERT_FALSE(watched.empty());
+    EXPECT_EQ(watched.back()["frame"], std::stoi(fps)) << fps << " fps";
+    EXPECT_DOUBLE_EQ(watched.back()["time"].get<double>(), 1.0) << fps << " fps";
+  }
+  // Without --clock the moment of leaving, stored at quit, is the default moment plus the run.
+  TempFolder pinnedData;
+  const PounceRun unpinned = play("1.0 quit\n");
+  const PounceRun pinned = play("1.0 quit\n", {"--clock", "2026-06-01T12:00:00Z"}, &pinnedData);
+  ASSERT_EQ(unpinned.exitCode, 0) << unpinned.err;
+  ASSERT_FALSE(unpinned.of("store").empty());
+  EXPECT_EQ(unpinned.of("store"), pinned.of("store"));
+}
+
 TEST_F(HeadlessRun, UntilStopsAtTheLevelResult) {
   const PounceRun run = play("0.5 call GameManager.GameComplete\n9.0 quit\n", {"--until", "won"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
