@@ -27,9 +27,8 @@ void SwerveMovement::update() {
   // reference frame. Only the limit, a speed, scales with this frame's time.
   const float dt = static_cast<float>(services().time.deltaTime);
   const float limit = maxSwerveAmount * dt / ReferenceFrameSeconds;
-  const float amount =
-      std::clamp(ReferenceFrameSeconds * swerveSpeed * _swerveInputSystem->MoveFactorX(), -limit,
-                 limit);
+  const float amount = std::clamp(
+      ReferenceFrameSeconds * swerveSpeed * _swerveInputSystem->MoveFactorX(), -limit, limit);
   node().translate({amount, 0.0f, 0.0f}, pounce::Space::Self);
   glm::vec3 local = node().localPosition();
   local.x = std::clamp(local.x, minX, maxX);

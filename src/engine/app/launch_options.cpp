@@ -118,11 +118,11 @@ void addRunOptions(CLI::App& cmd, LaunchOptions& o, RawRunOptions& raw) {
   cmd.add_option("--frames", raw.frames,
                  fmt::format("Stop after N frames (1 to ten minutes: {} at 60 fps)",
                              LaunchOptions::MaxSeconds * LaunchOptions::DefaultFps));
-  cmd.add_option("--fps", raw.fps,
-                 fmt::format("Frames a second of a headless or offscreen run, {} to {} (default "
-                             "{}): each frame steps 1/N s",
-                             LaunchOptions::MinFps, LaunchOptions::MaxFps,
-                             LaunchOptions::DefaultFps));
+  cmd.add_option(
+      "--fps", raw.fps,
+      fmt::format("Frames a second of a headless or offscreen run, {} to {} (default "
+                  "{}): each frame steps 1/N s",
+                  LaunchOptions::MinFps, LaunchOptions::MaxFps, LaunchOptions::DefaultFps));
   cmd.add_option("--until", raw.until, "Stop when the level is won, lost or ended")
       ->check(CLI::IsMember({"won", "lost", "ended"}));
   cmd.add_option("--seed", raw.seed, "Seed of the random generator (0 to 2^64-1)");

@@ -92,11 +92,11 @@ bool Gamepads::buttonHeld(int button) const {
 }
 
 bool Gamepads::tapHeld() const {
-  return buttonHeld(SDL_CONTROLLER_BUTTON_A);
+  return buttonHeld(TapButton);
 }
 
 bool Gamepads::startHeld() const {
-  return buttonHeld(SDL_CONTROLLER_BUTTON_START);
+  return buttonHeld(PauseButton);
 }
 
 void Gamepads::rumble(float low, float high, int ms) {

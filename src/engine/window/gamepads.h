@@ -15,6 +15,9 @@ class Gamepads {
  public:
   /// Stick travel below this fraction counts as centred; the rest is rescaled to 0..1.
   static constexpr float DeadZone = 0.2f;
+  /// The button that taps the screen's centre, and the one that pauses.
+  static constexpr SDL_GameControllerButton TapButton = SDL_CONTROLLER_BUTTON_A;
+  static constexpr SDL_GameControllerButton PauseButton = SDL_CONTROLLER_BUTTON_START;
 
   /// Nothing is started yet: see start().
   Gamepads() = default;

@@ -302,8 +302,13 @@ WindowEvents Window::pumpEvents(Input& input) {
         if (isServerResize(e)) refreshSize();
         break;
       case SDL_CONTROLLERBUTTONDOWN:
-        // As with the keys: a Start pressed and released between two frames still pauses.
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) input.setKey(kPauseAction, true);
+        // Pressed from the event, released from the buttons held after all events: a button
+        // pressed and released between two frames still pauses or taps.
+        if (e.cbutton.button == Gamepads::PauseButton) input.setKey(kPauseAction, true);
+        if (e.cbutton.button == Gamepads::TapButton && !tapHeld_) {
+          input.press(mapper_.drawableSize() * 0.5f);
+          tapHeld_ = true;
+        }
         gamepads_->apply(e);
         break;
       default:

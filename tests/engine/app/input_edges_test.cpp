@@ -100,9 +100,17 @@ TEST_F(InputEdgesTest, EdgesBetweenTwoFixedStepsAreSeenInTheirOrder) {
     const char* frameSeen;
   };
   const Case cases[] = {
-      {"a drag starts", {[](Input& in) { in.press({1, 1}); }}, "Dh ", "Dh "},
+      {"a drag starts",
+       {[](Input& in) {
+         in.press({1, 1});
+       }},
+       "Dh ",
+       "Dh "},
       {"released and pressed again",
-       {[](Input& in) { in.release(); }, [](Input& in) { in.press({2, 2}); }},
+       {[](Input& in) { in.release(); },
+        [](Input& in) {
+          in.press({2, 2});
+        }},
        "U Dh ",
        "U Dh "},
       {"released and pressed again inside one frame",
@@ -112,13 +120,14 @@ TEST_F(InputEdgesTest, EdgesBetweenTwoFixedStepsAreSeenInTheirOrder) {
        }},
        "U Dh ",
        "U Dh "},
-      {"a tap, then the pause key", {[](Input& in) {
-                                      in.release();
-                                      in.press({4, 4});
-                                      in.release();
-                                      in.setKey("escape", true);
-                                      in.setKey("escape", false);
-                                    }},
+      {"a tap, then the pause key",
+       {[](Input& in) {
+         in.release();
+         in.press({4, 4});
+         in.release();
+         in.setKey("escape", true);
+         in.setKey("escape", false);
+       }},
        "U DUK ",
        "U DUK "},
   };

@@ -132,6 +132,25 @@ TEST_F(VirtualPad, TheWindowTurnsThePadIntoStickAndTaps) {
   input.beginFrame();
   window->pumpEvents(input);
   EXPECT_TRUE(input.pointerUp());
+
+  // A and Start pressed and let go before the next frame still tap and pause, once.
+  for (const auto button : {Gamepads::TapButton, Gamepads::PauseButton}) {
+    SDL_JoystickSetVirtualButton(joystick, button, SDL_PRESSED);
+    SDL_JoystickUpdate();
+    SDL_JoystickSetVirtualButton(joystick, button, SDL_RELEASED);
+    SDL_JoystickUpdate();
+  }
+  input.beginFrame();
+  window->pumpEvents(input);
+  EXPECT_TRUE(input.pointerDown());
+  EXPECT_TRUE(input.pointerUp());
+  EXPECT_FALSE(input.pointerHeld());
+  EXPECT_TRUE(input.keyPressed(kPauseAction));
+  EXPECT_FALSE(input.keyHeld(kPauseAction));
+  input.beginFrame();
+  window->pumpEvents(input);
+  EXPECT_FALSE(input.pointerDown());
+  EXPECT_FALSE(input.keyPressed(kPauseAction));
   SDL_JoystickClose(joystick);
   joystick = nullptr;
   SDL_JoystickDetachVirtual(device);
