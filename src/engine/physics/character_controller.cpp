@@ -31,6 +31,22 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     return tag && !tag->trigger && !(group && tag->group == group);
   }
 
+  // Bullet reports a surface the capsule already touches as a hit at the start of any move,
+  // even one along it or away from it. Such a contact blocks nothing unless the move goes
+  // into it by more than half the gap the sweeps keep: else a wall or an edge slid along in
+  // short steps (a fast frame's) would hold the capsule still where long steps slide on.
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                           bool normalInWorldSpace) override {
+    const btVector3 motion = m_convexToWorld - m_convexFromWorld;
+    const btVector3 normal =
+        normalInWorldSpace
+            ? result.m_hitNormalLocal
+            : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    const bool atStart = result.m_hitFraction * motion.length() <= kContactOffset;
+    if (atStart && normal.dot(motion) > -0.5f * kContactOffset) return m_closestHitFraction;
+    return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+  }
+
   const btCollisionObject* self;
   const void* group;
 };

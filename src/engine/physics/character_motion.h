@@ -28,7 +28,8 @@ struct SweepHit {
   glm::vec3 point{0.0f};
 };
 
-/// The capsule's first hit moving its centre from `from` to `to`, or none.
+/// The capsule's first hit moving its centre from `from` to `to`, or none. A surface it
+/// touches at `from` and does not move into is none.
 using SweepFn = std::function<std::optional<SweepHit>(const glm::vec3& from, const glm::vec3& to)>;
 struct ProbeHit {
   glm::vec3 point{0.0f};
