@@ -63,20 +63,31 @@ AudioManager::Effect AudioManager::effectFor(const std::string& name) {
 }
 
 int AudioManager::IndexAudioSource() {
-  index = 0;
+  // A slot whose player was destroyed is passed over like a busy one.
+  int firstLive = -1;
   for (int i = 0; i < static_cast<int>(source.size()); ++i) {
-    if (!source[static_cast<std::size_t>(i)]->isPlaying()) {
+    const pounce::AudioSource* player = source[static_cast<std::size_t>(i)].get();
+    if (!player) continue;
+    if (!player->isPlaying()) {
       index = i;
       return index;
     }
+    if (firstLive < 0) firstLive = i;
   }
-  return index;
+  index = firstLive < 0 ? 0 : firstLive;
+  return firstLive;
 }
 
 void AudioManager::Play(const std::string& name) {
   const auto [entry, clip] = effectFor(name);
   if (!entry) return;
   const int slot = IndexAudioSource();
+  if (slot < 0) {
+    pounce::log::warning("audio: [" + node().path() +
+                         "] every player of the effect pool is gone; \"" + name +
+                         "\" does not play");
+    return;
+  }
   pounce::AudioSource& player = *source[static_cast<std::size_t>(slot)];
   player.setPitch(entry->pitch);
   player.setVolume(entry->volume);
@@ -95,10 +106,11 @@ void AudioManager::Stop(const std::string& name) {
     return;
   }
   for (int i = 0; i < static_cast<int>(source.size()); ++i) {
-    pounce::AudioSource& player = *source[static_cast<std::size_t>(i)];
-    if (!player.clip()) return;  // slots are taken lowest first: the rest were never used
-    if (player.clip()->name() == name) {
-      player.stop();
+    pounce::AudioSource* player = source[static_cast<std::size_t>(i)].get();
+    if (!player) continue;
+    if (!player->clip()) return;  // slots are taken lowest first: the rest were never used
+    if (player->clip()->name() == name) {
+      player->stop();
       report("stop", name, i);
       return;
     }

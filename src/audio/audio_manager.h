@@ -21,7 +21,8 @@ class AudioManager : public pounce::Component {
 
   void awake() override;
   void start() override { ApplyVolumes(); }
-  /// The lowest slot whose player is not playing; slot 0 when all are busy.
+  /// The lowest slot whose player is not playing; the lowest live slot when all are busy; -1
+  /// when every player of the pool has been destroyed (slots are passed over once theirs is).
   int IndexAudioSource();
   void Play(const std::string& name);
   void Stop(const std::string& name);

@@ -105,6 +105,33 @@ TEST_F(AudioManagerTest, TheThirtyFirstEffectCutsOffSlotZero) {
   EXPECT_EQ(slot(0).clip()->name(), "blip");
 }
 
+TEST_F(AudioManagerTest, APoolSlotWhosePlayerIsGoneIsPassedOver) {
+  slot(0).node().destroy();
+  slot(2).node().destroy();
+  world->frames(1);
+  GlobalAudioPlayer::Play("loop");
+  GlobalAudioPlayer::Play("loop");
+  GlobalAudioPlayer::Stop("loop");
+  world->frames(1);
+  const auto sounds = world->events("sound");
+  ASSERT_EQ(sounds.size(), 4u);  // the music, two plays, one stop
+  EXPECT_EQ(sounds[1]["slot"], 1);
+  EXPECT_EQ(sounds[2]["slot"], 3);
+  EXPECT_EQ(sounds[3]["action"], "stop");
+  EXPECT_EQ(sounds[3]["slot"], 1);
+
+  for (auto& player : audio().source) {
+    if (player) player->node().destroy();
+  }
+  world->frames(1);
+  GlobalAudioPlayer::Play("blip");
+  GlobalAudioPlayer::Stop("blip");
+  ASSERT_EQ(world->warnings().size(), 1u);
+  EXPECT_EQ(world->warnings()[0],
+            "audio: [/AudioManager] every player of the effect pool is gone; \"blip\" does not "
+            "play");
+}
+
 TEST_F(AudioManagerTest, EachRequestPicksOneOfTheEntrysClips) {
   std::set<int> picked;
   for (int i = 0; i < 40; ++i) {
