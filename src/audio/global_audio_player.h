@@ -2,7 +2,7 @@
 // Calls are ignored while no live AudioManager is registered.
 #pragma once
 
-#include "engine/core/ref.h"
+#include "engine/core/run_ref.h"
 
 #include <string>
 
@@ -13,8 +13,9 @@ class Node;
 
 class GlobalAudioPlayer {
  public:
-  /// The registered manager; reads empty once its scene is gone.
-  static inline pounce::Ref<AudioManager> audioPlayer;
+  /// The running scene's manager, kept in the run's services; reads empty once its scene is
+  /// gone.
+  static constexpr pounce::RunRef<AudioManager, GlobalAudioPlayer> audioPlayer{};
 
   static void Play(const std::string& name);
   static void Stop(const std::string& name);

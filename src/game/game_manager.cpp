@@ -102,7 +102,8 @@ void GameManager::GameComplete() {
   gameEnd = true;
   if (auto* a = analytics(*this)) a->gameFinish(true, 100.0, levelNumberText());
   emitResult(*this, "won");
-  if (uiManager) startRoutine(uiManager->GameComplete(1.0f));
+  // The interface runs its own sequence, so that it ends with the interface.
+  if (uiManager) uiManager->startRoutine(uiManager->GameComplete(1.0f));
 }
 
 void GameManager::GameFailed() {
@@ -110,7 +111,7 @@ void GameManager::GameFailed() {
   gameLost = true;
   gameEnd = true;
   emitResult(*this, "lost");
-  if (uiManager) startRoutine(uiManager->GameOver(2.0f));
+  if (uiManager) uiManager->startRoutine(uiManager->GameOver(2.0f));
 }
 
 void GameManager::EnemyKilled() {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/core/reflect.h"
+#include "engine/core/run_ref.h"
 
 #include <string>
 #include <string_view>
@@ -19,8 +20,9 @@ class UiManager;
 class GameManager : public pounce::Component {
   POUNCE_COMPONENT(GameManager)
  public:
-  /// The game manager of the loaded scene; empty once its scene is gone.
-  static inline pounce::Ref<GameManager> Instance;
+  /// The game manager of the running scene, kept in the run's services; empty once its scene
+  /// is gone.
+  static constexpr pounce::RunRef<GameManager> Instance{};
 
   pounce::Ref<LevelManager1> levelManager;
   pounce::Ref<UiManager> uiManager;

@@ -6,6 +6,8 @@
 #include "engine/core/services.h"
 #include "game/game_manager.h"
 
+#include <utility>
+
 namespace {
 const pounce::ComponentRegistration<PauseMenu> pauseMenuRegistration;
 }  // namespace
@@ -35,7 +37,7 @@ bool onMenu() {
 }  // namespace
 
 void PauseMenu::start() {
-  if (!std::exchange(replayOnLoad_, false)) return;
+  if (!std::exchange(services().state<ReplayOnLoad>().asked, false)) return;
   if (playButton) playButton->setIsOn(true);
 }
 
@@ -74,7 +76,7 @@ void PauseMenu::Resume() {
 void PauseMenu::Replay() {
   Resume();
   if (GameManager* game = GameManager::Instance.get()) {
-    replayOnLoad_ = true;
+    services().state<ReplayOnLoad>().asked = true;
     game->Replay();
   }
 }

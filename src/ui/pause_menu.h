@@ -31,6 +31,9 @@ class PauseMenu : public pounce::Component {
   [[nodiscard]] bool paused() const;
   void setPaused(bool on);
 
-  // A replay reloads the scene; the next scene's menu starts the level at once.
-  static inline bool replayOnLoad_ = false;
+  // A replay reloads the scene; the next scene's menu starts the level at once. The flag is
+  // kept in the run's services, which outlive the reload.
+  struct ReplayOnLoad {
+    bool asked = false;
+  };
 };

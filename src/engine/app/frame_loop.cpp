@@ -7,6 +7,7 @@
 namespace pounce {
 
 FrameLoop::FrameLoop(SceneBuilder builder) : builder_(std::move(builder)) {
+  services_.makeCurrent();
   services_.events.setStampSource([this] {
     return EventStream::Stamp{services_.time.frameCount, services_.time.time};
   });
@@ -18,6 +19,7 @@ FrameLoop::~FrameLoop() {
 
 void FrameLoop::unload() {
   if (!scene_) return;
+  const CurrentServices current(services_);
   for (System* s : systems_) s->sceneUnloading(*scene_);
   scene_.reset();
 }
@@ -34,10 +36,13 @@ bool FrameLoop::replaceScene(int index) {
 }
 
 bool FrameLoop::load(int index) {
+  const CurrentServices current(services_);
   return replaceScene(index);
 }
 
 void FrameLoop::frame(double realSeconds) {
+  const CurrentServices current(services_);
+  services_.events.flushPosted();
   Time& t = services_.time;
   t.frameCount += 1;
   t.unscaledDeltaTime = realSeconds;
@@ -117,11 +122,13 @@ void FrameLoop::endFrame(double dt) {
 
 void FrameLoop::quit() {
   if (!scene_) return;
+  const CurrentServices current(services_);
   scene_->broadcastQuit();
   endFrame(0.0);
 }
 
 void FrameLoop::pause(bool paused) {
+  const CurrentServices current(services_);
   if (scene_) scene_->broadcastPause(paused);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/app/output_guard.h"
 #include "engine/app/quit_signals.h"
 #include "engine/core/alongside.h"
+#include "engine/core/contract.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/painter2d.h"
@@ -155,7 +156,7 @@ bool Session::setUp(std::string& error, int& exitCode) {
   log::setConsole(!eventOutput_.toStdout());
   log::setConsoleThreshold(options_.verbose ? log::Level::Debug : log::Level::Warning);
   log::setListener([&services](log::Level level, std::string_view text) {
-    services.events.emit({{"type", "log"}, {"level", log::levelName(level)}, {"text", text}});
+    services.events.post({{"type", "log"}, {"level", log::levelName(level)}, {"text", text}});
   });
 
   if (script) {
@@ -230,6 +231,7 @@ bool Session::loadFirstScene() {
   // too, as drawing it would: the first frame finds them ready.
   bool loaded = false;
   runAlongside({[&] {
+                 const ServicesHandover lent(loop_->services());
                  loaded = loop_->load(0);
                  if (!loaded) return;
                  BlankPainter blank(engine_->screen().size());
@@ -403,9 +405,15 @@ int runApplication(int argc, const char* const* argv, const GameDefinition& game
     return exitCode;
   }
   const int code = session->run();
+  session->storeEverythingForExit();
+  if constexpr (contract::kChecked) {
+    // Checked builds tear everything down and leave through main, so that the teardown is
+    // exercised and the leak checker runs.
+    session.reset();
+    return code;
+  }
   // Tearing down every node, body, voice and texture one by one only to exit costs more than
   // the first frame did; once everything the run keeps is written the process can just go.
-  session->storeEverythingForExit();
   std::fflush(nullptr);
   std::_Exit(code);
 }

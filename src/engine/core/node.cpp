@@ -31,6 +31,7 @@ bool Node::activeInHierarchy() const noexcept {
 
 void Node::setActive(bool active) {
   if (active_ == active) return;
+  scene_->checkThread("the scene graph was changed (a node was switched)");
   const bool parentActive = !parent_ || parent_->activeInHierarchy();
   active_ = active;
   if (parentActive) propagateActive(active);
@@ -209,6 +210,7 @@ std::unique_ptr<Node> Node::detach() {
 
 void Node::setParent(Node* parent, bool keepWorldPose) {
   if (parent == parent_ || parent == this || (parent && parent->isDescendantOf(*this))) return;
+  scene_->checkThread("the scene graph was changed (a node was moved)");
   const bool wasActive = activeInHierarchy();
   const glm::vec3 p = position();
   const glm::quat r = rotation();

@@ -3,8 +3,12 @@
 // reference is detected instead of followed (the same idea as a handle with a generation).
 #pragma once
 
+#include "engine/core/contract.h"
+
 #include <memory>
+#include <string>
 #include <type_traits>
+#include <typeinfo>
 
 namespace pounce {
 
@@ -48,13 +52,22 @@ class Ref {
 
   /// The target, or nullptr when none was set or it has been destroyed.
   [[nodiscard]] T* get() const noexcept { return token_.expired() ? nullptr : ptr_; }
-  T* operator->() const noexcept { return get(); }
-  T& operator*() const noexcept { return *get(); }
+  /// The target, which must be there (contracts on: an empty Ref aborts with a message).
+  T* operator->() const noexcept { return target(); }
+  T& operator*() const noexcept { return *target(); }
   explicit operator bool() const noexcept { return get() != nullptr; }
   bool operator==(const Ref& other) const noexcept { return get() == other.get(); }
   bool operator==(const T* other) const noexcept { return get() == other; }
 
  private:
+  T* target() const noexcept {
+    T* t = get();
+    POUNCE_EXPECT(t, "core: an empty Ref<" + contract::readableTypeName(typeid(T).name()) +
+                         "> was followed (never set, or its target was destroyed); test it "
+                         "with `if (ref)` or use get() where it may be empty");
+    return t;
+  }
+
   T* ptr_ = nullptr;
   std::weak_ptr<LifeToken> token_;
 };

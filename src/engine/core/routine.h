@@ -2,11 +2,14 @@
 // them.
 //   Routine Cat::Sequence() { co_await seconds(0.5); ...; co_await nextFrame(); co_await other(); }
 // A routine runs at once up to its first wait. It ends when it returns, when its owner stops
-// all of its routines, or when the owner is destroyed or its node is switched off.
+// all of its routines, or when the owner is destroyed or its node is switched off. A routine of
+// a component's method is owned by that component: start it with its own startRoutine.
 #pragma once
 
 #include <cstdint>
 #include <exception>
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 // libc++ 13 (the web build's) has the coroutine library only as a technical specification.
@@ -28,6 +31,7 @@ using std::experimental::suspend_always;
 
 namespace pounce {
 
+class Component;
 class RoutineScheduler;
 struct RoutineEntry;
 
@@ -38,7 +42,20 @@ class [[nodiscard]] Routine {
   struct promise_type {
     RoutineEntry* entry = nullptr;  ///< the scheduled top-level routine this frame belongs to
     coro::coroutine_handle<> continuation;  ///< the routine awaiting this one, if nested
+    /// The component whose method this routine is (or whose reference is its first
+    /// parameter); nullptr for a lambda or a free function of other things.
+    const Component* author = nullptr;
     bool finished = false;
+
+    promise_type() = default;
+    // The compiler hands a coroutine's own object (or its first argument) to its promise. The
+    // conversion test is on the address: compilers disagree on how they deduce that argument.
+    template <class First, class... Rest>
+    explicit promise_type(First&& first, Rest&&... /*rest*/) {
+      if constexpr (std::is_convertible_v<decltype(std::addressof(first)), const Component*>) {
+        author = std::addressof(first);
+      }
+    }
 
     Routine get_return_object() {
       return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
@@ -70,6 +87,10 @@ class [[nodiscard]] Routine {
   ~Routine() { reset(); }
 
   [[nodiscard]] bool valid() const noexcept { return static_cast<bool>(handle_); }
+  /// See promise_type::author.
+  [[nodiscard]] const Component* author() const noexcept {
+    return handle_ ? handle_.promise().author : nullptr;
+  }
   Handle release() noexcept { return std::exchange(handle_, {}); }
 
   // Awaiting a routine runs it inline; the awaiting routine goes on when it has finished.

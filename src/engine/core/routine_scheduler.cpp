@@ -1,6 +1,10 @@
 #include "engine/core/routine_scheduler.h"
 
+#include "engine/core/contract.h"
+#include "engine/core/node.h"
 #include "engine/core/time.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -12,9 +16,16 @@ RoutineScheduler::~RoutineScheduler() {
 
 void RoutineScheduler::start(Component& owner, Routine routine) {
   if (!routine.valid()) return;
+  const Component* author = routine.author();
+  POUNCE_EXPECT(!author || author == &owner,
+                fmt::format("core: [{}] {} started a routine of {} on {}; start it with that "
+                            "component's own startRoutine, so that it ends with it",
+                            owner.node().path(), owner.typeName(), author->typeName(),
+                            author->node().path()));
   auto entry = std::make_unique<RoutineEntry>();
   entry->scheduler = this;
-  entry->owner = &owner;
+  // Unchecked, the routine goes to its author all the same: it must not outlive it.
+  entry->owner = author ? author : &owner;
   entry->top = routine.release();
   entry->top.promise().entry = entry.get();
   entry->resumePoint = entry->top;

@@ -12,12 +12,12 @@ class Component;
 
 struct RoutineEntry {
   RoutineScheduler* scheduler = nullptr;
-  Routine::Handle top;                  ///< owns the whole chain of nested routines
+  Routine::Handle top;                   ///< owns the whole chain of nested routines
   coro::coroutine_handle<> resumePoint;  ///< the innermost routine, suspended on a wait
   WaitKind wait = WaitKind::None;
   double resumeAt = 0.0;
   long long waitFrame = 0;  ///< frame in which the wait began
-  Component* owner = nullptr;
+  const Component* owner = nullptr;
   bool stopped = false;
 };
 

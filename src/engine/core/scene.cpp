@@ -14,7 +14,12 @@ Scene::~Scene() {
   destroyAll();
 }
 
+void Scene::checkThread(std::string_view what) const noexcept {
+  services_->thread().check(what);
+}
+
 Node& Scene::createNode(std::string name, Node* parent) {
+  checkThread("the scene graph was changed (a node was made)");
   auto node = std::make_unique<Node>(*this, std::move(name));
   Node& n = *node;
   n.parent_ = parent;
@@ -44,6 +49,7 @@ Component* Scene::findComponent(std::string_view typeName) const {
 }
 
 void Scene::adopt(Component& c) {
+  checkThread("the scene graph was changed (a component was added)");
   ++structure_;
   c.order_ = ++adopted_;
   components_.push_back(&c);
@@ -78,6 +84,7 @@ void Scene::disableComponent(Component& c) {
 }
 
 void Scene::wake() {
+  checkThread("the scene was woken");
   live_ = true;
   // Every component wakes (and is enabled) before any component starts.
   for (std::size_t i = 0; i < components_.size(); ++i) {
@@ -87,6 +94,7 @@ void Scene::wake() {
 }
 
 void Scene::runStarts() {
+  checkThread("the scene's components were started");
   // Components enabled by another's start begin in the same pass.
   bool again = !unstarted_.empty();
   while (again) {
@@ -108,6 +116,7 @@ constexpr std::uint8_t kPhaseBits[3] = {kQuietFixedUpdate, kQuietUpdate, kQuietL
 
 template <class F>
 void Scene::runPhase(std::size_t index, F&& call) {
+  checkThread("the scene's components were updated");
   std::vector<Component*>& list = phases_[index];
   const std::uint8_t bit = kPhaseBits[index];
   // Components added meanwhile wait for the next frame.
@@ -144,6 +153,7 @@ void Scene::scheduleCall(Component& owner, const MethodInfo& method, double due)
 }
 
 void Scene::runDue(double now) {
+  checkThread("the scene's delayed calls were run");
   std::vector<DelayedCall> due;
   auto isDue = [now](const DelayedCall& c) { return now + 1e-9 >= c.due; };
   for (const DelayedCall& c : calls_) {
@@ -169,6 +179,7 @@ void Scene::runDue(double now) {
 }
 
 void Scene::destroy(Node& node, double delaySeconds) {
+  checkThread("the scene graph was changed (a node was destroyed)");
   if (delaySeconds > 0.0) {
     delayedDestroys_.push_back({Ref<Node>(&node), services_->time.time + delaySeconds});
     return;
@@ -179,6 +190,7 @@ void Scene::destroy(Node& node, double delaySeconds) {
 }
 
 void Scene::destroy(Component& component) {
+  checkThread("the scene graph was changed (a component was destroyed)");
   doomedComponents_.emplace_back(&component);
 }
 
@@ -204,6 +216,7 @@ void Scene::release(Node& node) {
 }
 
 void Scene::removeDestroyed() {
+  checkThread("the scene graph was changed (destroyed nodes were removed)");
   // Destroying may doom more (an onDestroy that destroys another node): repeat until quiet.
   // Freed objects are held until the component list no longer points at them.
   std::vector<std::unique_ptr<Node>> freedNodes;
@@ -239,12 +252,14 @@ void Scene::removeDestroyed() {
 }
 
 void Scene::broadcastQuit() {
+  checkThread("the scene was told of the quit");
   for (std::size_t i = 0; i < components_.size(); ++i) {
     if (components_[i]->alive() && components_[i]->awoken_) components_[i]->onApplicationQuit();
   }
 }
 
 void Scene::broadcastPause(bool paused) {
+  checkThread("the scene was told of a pause");
   for (std::size_t i = 0; i < components_.size(); ++i) {
     if (components_[i]->alive() && components_[i]->awoken_)
       components_[i]->onApplicationPause(paused);

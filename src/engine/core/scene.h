@@ -91,6 +91,8 @@ class Scene {
   // Transform stamps: each scene counts its own, since scenes are built on more than one
   // thread at start-up (the scene file's check, the first load, the renderer's warm-up).
   std::uint64_t nextStamp() noexcept { return ++stamps_; }
+  /// The tree belongs to the thread that owns its services (contracts on).
+  void checkThread(std::string_view what) const noexcept;
   void adopt(Component& component);
   void enableComponent(Component& c);
   void disableComponent(Component& c);

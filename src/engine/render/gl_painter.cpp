@@ -62,6 +62,7 @@ GlPainter::~GlPainter() {
 }
 
 void GlPainter::begin(glm::vec2 screen) {
+  gl::checkThread("the interface painter began a frame");
   screen_ = glm::max(screen, glm::vec2(1.0f));
   clips_.clear();
   vertices_.clear();

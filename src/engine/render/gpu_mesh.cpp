@@ -8,6 +8,7 @@
 namespace pounce {
 
 GpuMesh::GpuMesh(const MeshData& data) : indexCount_(int(data.indices.size())) {
+  gl::checkThread("a mesh was uploaded");
   glGenVertexArrays(1, &vao_);
   glGenBuffers(2, buffers_);
   glBindVertexArray(vao_);
@@ -27,6 +28,7 @@ GpuMesh::GpuMesh(const MeshData& data) : indexCount_(int(data.indices.size())) {
 }
 
 GpuMesh::~GpuMesh() {
+  gl::checkThread("a mesh was freed");
   if (!gl::contextLive()) return;
   glDeleteBuffers(2, buffers_);
   glDeleteVertexArrays(1, &vao_);

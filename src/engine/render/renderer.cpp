@@ -114,6 +114,7 @@ void Renderer::render(Scene& scene) {
 }
 
 void Renderer::drawWorld(Scene& scene) {
+  gl::checkThread("the renderer drew a scene");
   stats_ = RenderStats{};
   const glm::vec2 size = screen_.size();
   glViewport(0, 0, screen_.width(), screen_.height());

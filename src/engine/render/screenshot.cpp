@@ -11,6 +11,7 @@
 namespace pounce {
 
 bool readBackBuffer(RgbaImage& image, std::string& error) {
+  gl::checkThread("the screen was read back");
   if (!gl::contextLive()) {
     error = "render: no GL context to read (screenshots need a window or --offscreen)";
     return false;
