@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+
 namespace pounce {
 namespace {
 
@@ -26,6 +28,9 @@ TEST(MeshShapes, TrianglesFaceOutAndStayInsideTheShape) {
       SCOPED_TRACE(std::string(meshKindName(s.kind)) + " in " + std::to_string(segments));
       ASSERT_FALSE(data.indices.empty());
       ASSERT_EQ(data.indices.size() % 3, 0u);
+      // A draw reads every vertex an index names: one past the end is read from beyond the
+      // buffer the driver was given.
+      ASSERT_LT(*std::max_element(data.indices.begin(), data.indices.end()), data.vertices.size());
       const glm::vec3 half =
           recipe.unit.extents() * 0.5f / glm::max(recipe.scale, glm::vec3(1e-6f)) * recipe.scale;
       int facing = 0;
