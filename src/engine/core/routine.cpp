@@ -8,16 +8,16 @@
 
 namespace pounce {
 
-coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+void Routine::promise_type::FinalAwaiter::await_suspend(
     coro::coroutine_handle<promise_type> h) noexcept {
   promise_type& p = h.promise();
   p.finished = true;
-  if (p.continuation) {
-    // Hand the wait bookkeeping back to the routine that awaited this one.
-    if (p.entry) p.entry->resumePoint = p.continuation;
-    return p.continuation;
-  }
-  return coro::noop_coroutine();
+  if (!p.continuation) return;
+  // Hand the wait bookkeeping back to the routine that awaited this one. Finished within that
+  // routine's co_await, it goes on by itself; finished later, it goes on from here. Nothing of
+  // this frame is touched after: the awaiting routine may destroy it.
+  if (p.entry) p.entry->resumePoint = p.continuation;
+  if (!p.runningInline) p.continuation.resume();
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
@@ -30,13 +30,16 @@ void Routine::promise_type::unhandled_exception() noexcept {
   }
 }
 
-coro::coroutine_handle<> Routine::await_suspend(
-    coro::coroutine_handle<promise_type> parent) noexcept {
+bool Routine::await_suspend(coro::coroutine_handle<promise_type> parent) noexcept {
   promise_type& child = handle_.promise();
   child.continuation = parent;
   child.entry = parent.promise().entry;
   if (child.entry) child.entry->resumePoint = handle_;
-  return handle_;
+  child.runningInline = true;
+  handle_.resume();
+  child.runningInline = false;
+  // Finished without a wait: the parent goes on at once, without suspending.
+  return !handle_.done();
 }
 
 void Wait::await_suspend(Routine::Handle h) const noexcept {

@@ -17,14 +17,12 @@
 #include <coroutine>
 namespace pounce::coro {
 using std::coroutine_handle;
-using std::noop_coroutine;
 using std::suspend_always;
 }  // namespace pounce::coro
 #else
 #include <experimental/coroutine>
 namespace pounce::coro {
 using std::experimental::coroutine_handle;
-using std::experimental::noop_coroutine;
 using std::experimental::suspend_always;
 }  // namespace pounce::coro
 #endif
@@ -46,6 +44,7 @@ class [[nodiscard]] Routine {
     /// parameter); nullptr for a lambda or a free function of other things.
     const Component* author = nullptr;
     bool finished = false;
+    bool runningInline = false;  ///< being run by its awaiting routine's co_await, up to a wait
 
     promise_type() = default;
     // The compiler hands a coroutine's own object (or its first argument) to its promise. The
@@ -63,7 +62,7 @@ class [[nodiscard]] Routine {
     coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
+      void await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -93,9 +92,10 @@ class [[nodiscard]] Routine {
   }
   Handle release() noexcept { return std::exchange(handle_, {}); }
 
-  // Awaiting a routine runs it inline; the awaiting routine goes on when it has finished.
+  // Awaiting a routine runs it inline; the awaiting routine goes on when it has finished. Plain
+  // calls rather than a symmetric transfer, which WebAssembly can make only with tail calls.
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-  coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> parent) noexcept;
+  bool await_suspend(coro::coroutine_handle<promise_type> parent) noexcept;
   void await_resume() const noexcept {}
 
  private:

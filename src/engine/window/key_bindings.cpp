@@ -61,7 +61,8 @@ KeyBindingsRead readKeyBindings(const std::filesystem::path& file) {
   } else if (document) {
     for (const auto& [name, value] : document->root().items()) {
       const auto action = std::find_if(actions.begin(), actions.end(),
-                                       [&](const auto& a) { return name == a.first; });
+                                       // Named: clang 14 cannot capture a structured binding.
+                                       [&key = name](const auto& a) { return key == a.first; });
       const std::string at = "/" + name;
       if (action == actions.end()) {
         problems.push_back(document->problem(at, "one of the actions left, right, up, down, pause",
