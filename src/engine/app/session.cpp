@@ -1,6 +1,7 @@
 #include "engine/app/session.h"
 
 #include "engine/app/asset_locator.h"
+#include "engine/app/browser/browser_loop.h"
 #include "engine/app/check_command.h"
 #include "engine/app/engine_components.h"
 #include "engine/app/level_listing.h"
@@ -288,6 +289,14 @@ void Session::observe(const nlohmann::ordered_json& event) {
   const std::string result = event.value("result", "");
   sawWin_ = sawWin_ || result == "won";
   sawLoss_ = sawLoss_ || result == "lost";
+  if (result == "won" || result == "lost") {
+    lastResult_ = Outcome{result, event.value("time", 0.0), event.value("frame", 0LL)};
+  }
+}
+
+Session::Outcome Session::outcome() const {
+  if (lastResult_) return *lastResult_;
+  return {"ended", loop_->services().time.time, frame_};
 }
 
 bool Session::shouldStop() const {
@@ -328,6 +337,9 @@ void Session::afterFrame(long long frame) {
 }
 
 int Session::run() {
+#ifdef __EMSCRIPTEN__
+  runInBrowser(*this);  // the browser steps it from its frame callback; this never returns
+#endif
   for (Step s = step(); s != Step::Done; s = step()) {
     // Minimised or without focus: game time and sound wait; keep reading events.
     if (s == Step::Waiting) std::this_thread::sleep_for(std::chrono::milliseconds(30));

@@ -39,6 +39,17 @@ class Session {
   Step step();
   /// Quits the scene and reports; returns the exit code. Called once, after step() said Done.
   int end();
+  /// A run at a fixed frame step (headless or offscreen): its frames need not wait for a display.
+  [[nodiscard]] bool fixedStep() const noexcept { return options_.mode != LaunchMode::Window; }
+
+  /// What the run came to: the last level result ("won" or "lost") with its game time and
+  /// frame, or "ended" with the time and frame the run stopped at.
+  struct Outcome {
+    std::string result;
+    double time = 0.0;
+    long long frame = 0;
+  };
+  [[nodiscard]] Outcome outcome() const;
   /// After run(): the settings are committed and closed, the event stream flushed, a scratch
   /// data folder removed, and the process may end at once, without taking the world apart node
   /// by node.
@@ -82,6 +93,7 @@ class Session {
   long long frameLimit_ = 0;
   long long frame_ = 0;
   std::chrono::steady_clock::time_point lastStep_;
+  std::optional<Outcome> lastResult_;
   bool quitRequested_ = false;
   bool sawWin_ = false;
   bool sawLoss_ = false;

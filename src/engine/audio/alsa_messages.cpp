@@ -29,6 +29,9 @@ void keep(const char*, int, const char*, int, const char* format, ...) {
 }  // namespace
 
 void catchMessages() {
+#ifdef __EMSCRIPTEN__
+  return;  // the browser's sound has no ALSA, and dlopen there stops the program
+#endif
   // Kept loaded for the process, so OpenAL Soft's own dlopen finds this same copy.
   void* library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NODELETE);
   if (library == nullptr) return;
