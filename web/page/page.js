@@ -48,10 +48,12 @@
     }
     for (const node of query.getAll("watch")) args.push("--watch", node);
     // fps=N: the fixed frame step is 1/60 s until the game takes --fps.
+    // The drawable size: the canvas's, unless width= and height= ask for another (the canvas
+    // then shows it scaled).
     const ratio = window.devicePixelRatio || 1;
     const rect = canvas.getBoundingClientRect();
-    args.push("--width", String(Math.max(1, Math.round(rect.width * ratio))),
-              "--height", String(Math.max(1, Math.round(rect.height * ratio))));
+    args.push("--width", query.get("width") || String(Math.max(1, Math.round(rect.width * ratio))),
+              "--height", query.get("height") || String(Math.max(1, Math.round(rect.height * ratio))));
     args.push("--assets", "/assets");
     return args;
   }
