@@ -7,6 +7,10 @@ if(NOT POUNCE_WEB_DEPS OR NOT EXISTS ${POUNCE_WEB_DEPS}/complete)
 endif()
 set(deps ${POUNCE_WEB_DEPS})
 list(APPEND CMAKE_FIND_ROOT_PATH ${deps})
+# pkg-config sees only the cache's libraries: what the desktop finds beside them (X11) is absent.
+set(ENV{PKG_CONFIG_LIBDIR} ${deps}/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
+find_package(PkgConfig QUIET)
 
 # pounce_web_library(TARGET [INCLUDES dir...] [LIBS lib...] [DEFINES def...])
 function(pounce_web_library target)

@@ -54,6 +54,13 @@
     const rect = canvas.getBoundingClientRect();
     args.push("--width", query.get("width") || String(Math.max(1, Math.round(rect.width * ratio))),
               "--height", query.get("height") || String(Math.max(1, Math.round(rect.height * ratio))));
+    // The notch and the rounded corners: what CSS keeps clear, laid out by the game as its
+    // safe area (unless the address asks for none of the sizes it would not match).
+    const safe = safeArea();
+    if (!query.has("width") && (safe[0] > 0 || safe[1] > 0 || safe[2] < rect.width * ratio ||
+                                safe[3] < rect.height * ratio)) {
+      args.push("--safe-area", safe.map((v) => Math.round(v)).join(","));
+    }
     args.push("--assets", "/assets");
     return args;
   }
@@ -196,7 +203,7 @@
   }
 
   // The safe area as the game lays it out: drawable pixels, origin at the lower left.
-  window.pounceSafeArea = function () {
+  function safeArea() {
     const style = getComputedStyle(document.getElementById("safe"));
     const ratio = window.devicePixelRatio || 1;
     const rect = canvas.getBoundingClientRect();
@@ -206,7 +213,15 @@
     const left = parseFloat(style.paddingLeft) || 0;
     return [left * ratio, bottom * ratio, (rect.width - left - right) * ratio,
             (rect.height - top - bottom) * ratio];
-  };
+  }
+
+  // A hidden page is silent: the browser stops its frames, and its sound waits with them.
+  document.addEventListener("visibilitychange", () => {
+    for (const context of audioContexts) {
+      if (document.visibilityState === "hidden") context.suspend().catch(() => {});
+      else if (context.state === "suspended") context.resume().catch(() => {});
+    }
+  });
 
   if ("serviceWorker" in navigator && !scripted && location.protocol !== "file:") {
     navigator.serviceWorker.register("service_worker.js").catch((e) =>

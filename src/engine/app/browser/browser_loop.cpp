@@ -31,11 +31,7 @@ void endRun() {
   const Session::Outcome o = running->outcome();
   const std::string line =
       nlohmann::ordered_json{{"result", o.result}, {"time", o.time}, {"frame", o.frame}}.dump();
-  EM_ASM(
-      {
-        if (Module.onRunEnded) Module.onRunEnded($0, UTF8ToString($1));
-      },
-      code, line.c_str());
+  tellPageEnded(code, line.c_str());
 }
 
 void frame() {
