@@ -164,6 +164,8 @@
     const [wasm, data, input] = await Promise.all([
       download("pounce.wasm", 6e6), download("pounce.data", 3e6), inputScript()]);
     let started = false;
+    // Milliseconds since the navigation began, for the start-up and frame-rate budgets.
+    const timing = { firstFrameMs: null, endMs: null };
     window.Module = {
       canvas: canvas,
       arguments: args,
@@ -177,9 +179,16 @@
         started = true;
         cover.classList.add("hidden");
         canvas.focus();
+        // The game's first frame is drawn in the animation frame after this one.
+        requestAnimationFrame(() => requestAnimationFrame(() => {
+          timing.firstFrameMs = performance.now();
+          console.log("pounce-timing " + JSON.stringify(timing));
+        }));
       },
       onRunEnded: (code, outcome) => {
         window.Module.pounceSyncNow();
+        timing.endMs = performance.now();
+        console.log("pounce-timing " + JSON.stringify(timing));
         console.log("pounce-result " + outcome);
         if (!scripted) fail("Thanks for playing. Reload the page to play again.");
       },
