@@ -127,7 +127,8 @@ std::unique_ptr<EngineServices> EngineServices::create(FrameLoop& loop, const En
   } else {
     openAudio();
   }
-  if (!e->audioDevice_) log::warning("audio: " + audioError + "; the game plays without sound");
+  // The device's error begins with its subsystem ("audio: ...").
+  if (!e->audioDevice_) log::warning(audioError + "; the game plays without sound");
   if (!displayed) return nullptr;
   if (e->window_) e->haptics_->setMotor(std::make_unique<GamepadRumble>(e->window_->gamepads()));
 
