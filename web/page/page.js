@@ -48,12 +48,12 @@
     }
     for (const node of query.getAll("watch")) args.push("--watch", node);
     // fps=N: the fixed frame step is 1/60 s until the game takes --fps.
-    // The drawable size: the canvas's, unless width= and height= ask for another (the canvas
-    // then shows it scaled).
+    // The window: the canvas's size in CSS pixels (drawn at the device's pixel ratio), unless
+    // width= and height= ask for another (the canvas then shows it scaled).
     const ratio = window.devicePixelRatio || 1;
     const rect = canvas.getBoundingClientRect();
-    args.push("--width", query.get("width") || String(Math.max(1, Math.round(rect.width * ratio))),
-              "--height", query.get("height") || String(Math.max(1, Math.round(rect.height * ratio))));
+    args.push("--width", query.get("width") || String(Math.max(1, Math.round(rect.width))),
+              "--height", query.get("height") || String(Math.max(1, Math.round(rect.height))));
     // The notch and the rounded corners: what CSS keeps clear, laid out by the game as its
     // safe area (unless the address asks for none of the sizes it would not match).
     const safe = safeArea();

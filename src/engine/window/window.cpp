@@ -183,6 +183,11 @@ bool Window::openSurface(int samples, bool shown, std::string& error) {
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (!options_.offscreen) flags |= SDL_WINDOW_RESIZABLE;
   flags |= shown && !options_.offscreen ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+#ifdef __EMSCRIPTEN__
+  // The size asked for is the canvas's in CSS pixels; it draws at the screen's own density, and
+  // keeps to it when a rotation resizes it.
+  flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   // Multisampling is a nicety: when the driver refuses it, try again without.
   for (int s : {samples, 0}) {
     requestContext(options_, s);
