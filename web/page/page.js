@@ -43,11 +43,10 @@
     } else if (!scripted) {
       args.push("--data-dir", "/persist/player");
     }
-    for (const word of ["level", "until", "seed", "clock", "frames"]) {
+    for (const word of ["level", "until", "seed", "clock", "frames", "fps"]) {
       if (query.has(word)) args.push("--" + word, query.get(word));
     }
     for (const node of query.getAll("watch")) args.push("--watch", node);
-    // fps=N: the fixed frame step is 1/60 s until the game takes --fps.
     // The window: the canvas's size in CSS pixels (drawn at the device's pixel ratio), unless
     // width= and height= ask for another (the canvas then shows it scaled).
     const ratio = window.devicePixelRatio || 1;
