@@ -186,7 +186,9 @@ def screenshots(base, root):
         # The menu, as a player first sees it.
         browser.navigate(f"{base}/index.html?data=screenshot")
         deadline = time.time() + 120
-        while not browser.evaluate("document.getElementById('cover').classList.contains('hidden')"):
+        shown = "(() => { const c = document.getElementById('cover'); " \
+                "return !!c && c.classList.contains('hidden'); })()"
+        while not browser.evaluate(shown):
             if time.time() > deadline:
                 raise RuntimeError("the menu did not show")
             time.sleep(0.2)
