@@ -21,6 +21,7 @@ need "$datadir/pounce/assets/house.json"
 need "share/applications/$app.desktop"
 need "share/metainfo/$app.metainfo.xml"
 need "$mandir/man6/pounce.6"
+need "share/doc/pounce/LICENSE"
 for size in $sizes; do need "share/icons/hicolor/${size}x${size}/apps/pounce.png"; done
 
 if command -v desktop-file-validate >/dev/null; then
@@ -37,4 +38,21 @@ version=$(env -u POUNCE_ASSETS "$root/$bindir/pounce" --version)
 [[ $version == "pounce "* ]] || fail "--version printed \"$version\""
 events=$(env -u POUNCE_ASSETS "$root/$bindir/pounce" --level 2 --headless --frames 10 --events -)
 grep -q '"type":"scene"' <<<"$events" || fail "the installed game loaded no scene"
+
+# A desktop matches a window to its launcher by the class the entry names.
+class=$(sed -n 's/^StartupWMClass=//p' "$root/share/applications/$app.desktop")
+[[ -n $class ]] || fail "the desktop entry names no StartupWMClass"
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+  Xvfb -displayfd 3 -nolisten tcp 3>"$dest/display" 2>/dev/null &
+  server=$!
+  for _ in $(seq 100); do [[ -s $dest/display ]] && break; sleep 0.1; done
+  export DISPLAY=:$(cat "$dest/display")
+  env -u POUNCE_ASSETS "$root/$bindir/pounce" --data-dir "$dest/data" --frames 1200 2>/dev/null &
+  game=$!
+  found=$(timeout 30 xdotool search --sync --classname "^$class\$" || true)
+  kill "$game" 2>/dev/null || true
+  wait "$game" 2>/dev/null || true
+  kill "$server"
+  [[ -n $found ]] || fail "no window of class \"$class\" opened"
+fi
 echo "install: $prefix/$bindir/pounce plays from $prefix/$datadir/pounce/assets"
