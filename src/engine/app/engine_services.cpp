@@ -161,12 +161,14 @@ WindowEvents EngineServices::pumpWindow() {
   if (!window_) return {};
   const WindowEvents events = window_->pumpEvents(loop_.services().input);
   if (events.resized) screen_.setSize(window_->drawableSize().x, window_->drawableSize().y);
-  if (events.paused) {
-    windowPaused_ = *events.paused;
-    loop_.pause(windowPaused_);
-    followPause();
-  }
+  if (events.paused) pauseAsWindow(*events.paused);
   return events;
+}
+
+void EngineServices::pauseAsWindow(bool paused) {
+  windowPaused_ = paused;
+  loop_.pause(paused);
+  followPause();
 }
 
 void EngineServices::followPause() {

@@ -67,6 +67,9 @@ class EngineServices {
   /// and pauses the frame loop while the window is minimised or without focus. Headless:
   /// reports nothing.
   WindowEvents pumpWindow();
+  /// Pauses (true) or resumes the frame loop and sound, as the window losing or regaining the
+  /// focus does.
+  void pauseAsWindow(bool paused);
   /// Sound waits while the game is paused (Time::paused) or the window is; called each frame.
   void followPause();
 

@@ -1,5 +1,7 @@
 #include "engine/app/input_script.h"
 
+#include "engine/app/outside_file.h"
+
 #include "engine/core/float_chars.h"
 #include "engine/core/log.h"
 
@@ -7,7 +9,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 namespace pounce {
@@ -141,6 +142,19 @@ bool parseLine(LineParser& p, const std::vector<std::string>& w, bool quotedLast
   return p.fail("one of press, stick, tap, down, move, up, tapnode, call, quit", inQuotes(verb));
 }
 
+// The action's words after the time, quoted where they need it, to be read again.
+std::string actionText(const std::vector<std::string>& words, bool quotedLast) {
+  std::string text;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    const bool quote = w.empty() || (quotedLast && i + 1 == words.size()) ||
+                       w.find_first_of(" \t#") != std::string::npos;
+    if (!text.empty()) text += ' ';
+    text += quote ? '"' + w + '"' : w;
+  }
+  return text;
+}
+
 }  // namespace
 
 ScriptParse parseInputScriptText(const std::string& text, const std::filesystem::path& file) {
@@ -165,6 +179,7 @@ ScriptParse parseInputScriptText(const std::string& text, const std::filesystem:
     if (words.empty()) continue;
     ScriptAction a;
     a.line = number;
+    a.text = actionText(words, quoted);
     if (!parseLine(p, words, quoted, a)) {
       result.error = p.error;
       return result;
@@ -182,25 +197,9 @@ ScriptParse parseInputScriptText(const std::string& text, const std::filesystem:
 }
 
 ScriptParse parseInputScript(const std::filesystem::path& file) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::file_status status = fs::status(file, ec);
-  if (fs::exists(status) && !fs::is_regular_file(status)) {
-    // A device or a pipe could grow without end or block forever.
-    return {std::nullopt,
-            file.string() + ": expected an input script file, found " +
-                (fs::is_directory(status) ? "a folder" : "something that is not a file")};
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {std::nullopt, file.string() + ": cannot be read"};
-  std::string text(MaxInputScriptBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (text.size() > MaxInputScriptBytes) {
-    return {std::nullopt, fmt::format("{}: expected an input script of at most {} bytes, found a "
-                                      "larger file",
-                                      file.string(), MaxInputScriptBytes)};
-  }
+  std::string text;
+  const std::string error = readOutsideFile(file, MaxInputScriptBytes, "an input script", text);
+  if (!error.empty()) return {std::nullopt, error};
   return parseInputScriptText(text, file);
 }
 

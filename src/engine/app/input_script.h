@@ -24,6 +24,7 @@ struct ScriptAction {
   std::string typeName;      ///< call Type.Method
   std::string method;        ///< call
   Value argument;            ///< call: at most one argument
+  std::string text;          ///< the action as written, without its time and comment
 };
 
 struct InputScript {

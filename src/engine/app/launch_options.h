@@ -47,6 +47,8 @@ struct LaunchOptions {
   std::vector<std::string> watch;   ///< node paths or component type names to trace
   int watchEvery = 1;               ///< frames between two watch events of one node
   bool json = false;                ///< `pounce levels --json`
+  std::filesystem::path record;     ///< write the play as a replay here
+  std::filesystem::path replay;     ///< play this replay back (headless)
   bool verbose = false;             ///< the terminal shows every log line, not only warnings
 
   /// Most frames of a headless or offscreen run: ten minutes at its rate.

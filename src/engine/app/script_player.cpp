@@ -34,6 +34,7 @@ void ScriptPlayer::apply(Scene& scene, Input& input, double now) {
 }
 
 void ScriptPlayer::run(const ScriptAction& a, Scene& scene, Input& input) {
+  if (hooks_.ran) hooks_.ran(a);
   switch (a.verb) {
     case ScriptVerb::Stick:
       input.setStick({a.x, a.y});

@@ -24,6 +24,8 @@ struct ScriptHooks {
   std::function<glm::vec2()> screenSize;
   /// The script asked to quit.
   std::function<void()> quit;
+  /// Hears every action as it runs (a recording of the play); may be empty.
+  std::function<void(const ScriptAction&)> ran;
 };
 
 class ScriptPlayer {

@@ -32,14 +32,17 @@ namespace {
 // resume it.
 class InputFeed : public System {
  public:
-  InputFeed(Services& services, ScriptPlayer* script) : services_(services), script_(script) {}
+  InputFeed(Services& services, ScriptPlayer* script, ReplayPlayer* replay)
+      : services_(services), script_(script), replay_(replay) {}
   void beginFrame(Scene& scene) override {
     if (script_) script_->apply(scene, services_.input, services_.time.unscaledTime);
+    if (replay_) replay_->runActions(scene, services_.input);
   }
 
  private:
   Services& services_;
   ScriptPlayer* script_;
+  ReplayPlayer* replay_;
 };
 
 }  // namespace
@@ -65,6 +68,8 @@ std::unique_ptr<Session> Session::create(const LaunchOptions& options, const Gam
 bool Session::setUp(std::string& error, int& exitCode) {
   catchQuitSignals();
   exitCode = 2;
+  std::optional<Replay> replay;
+  if (!readReplayFile(replay, error)) return false;
   const AssetFolder assets = findAssets(options_.assets, game_.bundledScene);
   if (!assets) {
     error = assets.error;
@@ -160,19 +165,17 @@ bool Session::setUp(std::string& error, int& exitCode) {
     services.events.post({{"type", "log"}, {"level", log::levelName(level)}, {"text", text}});
   });
 
-  if (script) {
-    ScriptHooks hooks;
-    hooks.quit = [this] { quitRequested_ = true; };
-    hooks.press = [this](Scene& scene, const std::string& path) {
-      return engine_->ui().press(scene, path);
-    };
-    hooks.screenSize = [this] { return engine_->screen().size(); };
-    hooks.screenPointOf = [this](Scene& scene, const std::string& path) {
-      return screenPointOf(scene, path);
-    };
-    script_ = std::make_unique<ScriptPlayer>(std::move(*script), std::move(hooks));
+  if (script) script_ = std::make_unique<ScriptPlayer>(std::move(*script), scriptHooks());
+  if (replay) {
+    ReplayHooks hooks;
+    hooks.focus = [this](bool focused) { engine_->pauseAsWindow(!focused); };
+    hooks.size = [this](glm::ivec2 size) { engine_->screen().setSize(size.x, size.y); };
+    exitCode = 2;
+    replay_ = ReplayPlayer::create(std::move(*replay), std::move(hooks), scriptHooks(), error);
+    if (!replay_) return false;
+    exitCode = 1;
   }
-  inputFeed_ = std::make_unique<InputFeed>(services, script_.get());
+  inputFeed_ = std::make_unique<InputFeed>(services, script_.get(), replay_.get());
   loop_->addSystem(*inputFeed_);
   // Reading the scene file, its templates and its assets (decoding the clips) into the asset
   // library meanwhile leaves the real load below only the building. Its report is dropped:
@@ -202,6 +205,7 @@ bool Session::setUp(std::string& error, int& exitCode) {
   }
 
   if (options_.level) engine_->store().setInt(game_.levelIndexKey, *options_.level - 1);
+  if (!options_.record.empty() && !startRecording(error)) return false;
   exitCode = 2;
   if (!loadFirstScene()) {
     error = "pounce: the scene " + sceneFile_.string() + " cannot be played";
@@ -219,6 +223,7 @@ bool Session::setUp(std::string& error, int& exitCode) {
                                          : options_.mode == LaunchMode::Window
                                              ? std::numeric_limits<long long>::max()
                                              : options_.maxFrames());
+  if (replay_) frameLimit_ = replay_->frameCount();
   lastStep_ = std::chrono::steady_clock::now();
   exitCode = 0;
   return true;
@@ -316,7 +321,10 @@ bool Session::shouldStop() const {
 }
 
 bool Session::pumpWindow() {
-  if (engine_->pumpWindow().quitRequested) quitRequested_ = true;
+  const WindowEvents events = engine_->pumpWindow();
+  if (events.quitRequested) quitRequested_ = true;
+  if (recorder_ && events.paused) recorder_->noteFocus(!*events.paused);
+  if (recorder_ && events.resized) recorder_->noteSize(glm::ivec2(engine_->screen().size()));
   return !engine_->window() || !engine_->window()->paused();
 }
 
@@ -349,7 +357,7 @@ int Session::run() {
 
 Session::Step Session::step() {
   const bool realTime = options_.mode == LaunchMode::Window;
-  if (frame_ >= frameLimit_ || shouldStop()) return Step::Done;
+  if (frame_ >= frameLimit_ || shouldStop() || (replay_ && replay_->finished())) return Step::Done;
   if (!pumpWindow()) {
     lastStep_ = std::chrono::steady_clock::now();
     return Step::Waiting;
@@ -361,6 +369,7 @@ Session::Step Session::step() {
     dt = std::min(0.1, std::chrono::duration<double>(now - lastStep_).count());
     lastStep_ = now;
   }
+  if (replay_) dt = replay_->beginFrame(loop_->services().input);
   loop_->frame(dt);
   // The frame has seen its input edges; those of a frame that did not run wait for one.
   loop_->services().input.beginFrame();
@@ -371,7 +380,8 @@ Session::Step Session::step() {
 int Session::end() {
   reportQuitSignal();
   loop_->quit();
-  const bool failed = sceneFailed_ || screenshotFailed_ || (script_ && script_->failures() > 0);
+  const bool failed = sceneFailed_ || screenshotFailed_ || (script_ && script_->failures() > 0) ||
+                      (replay_ && replay_->failures() > 0) || !finishRecording();
   return exitCodeAfterSignals(finish() && !failed ? 0 : 1);
 }
 

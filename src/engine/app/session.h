@@ -7,6 +7,8 @@
 #include "engine/app/event_output.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/launch_options.h"
+#include "engine/app/replay_player.h"
+#include "engine/app/replay_recorder.h"
 #include "engine/app/script_player.h"
 #include "engine/app/watch_reporter.h"
 #include "engine/platform/data_folder.h"
@@ -66,6 +68,14 @@ class Session {
   [[nodiscard]] std::optional<glm::vec2> screenPointOf(Scene& scene, const std::string& path) const;
   /// Loads scene 0; with a renderer, warms it up meanwhile (see Renderer::warmUp).
   bool loadFirstScene();
+  /// What the script's actions need of the session.
+  ScriptHooks scriptHooks();
+  /// Reads --replay: the run takes the replay's seed, clock, level, scene and size.
+  bool readReplayFile(std::optional<Replay>& replay, std::string& error);
+  /// Opens --record and starts recording each frame; false with `error` when it cannot.
+  bool startRecording(std::string& error);
+  /// Writes the rest of the replay; false (having said why) when it could not be written.
+  bool finishRecording();
   /// The game's icon on the window, when it has one.
   void showIcon(Window& window) const;
   /// Reads the window's events; false while the window is minimised or without focus.
@@ -87,6 +97,9 @@ class Session {
   EventOutput eventOutput_;
   std::unique_ptr<FrameLoop> loop_;
   std::unique_ptr<ScriptPlayer> script_;
+  std::unique_ptr<ReplayPlayer> replay_;
+  ReplayWriter replayOut_;
+  std::unique_ptr<ReplayRecorder> recorder_;
   std::unique_ptr<System> inputFeed_;
   std::unique_ptr<WatchReporter> watch_;
   std::unique_ptr<EngineServices> engine_;

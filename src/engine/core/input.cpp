@@ -3,6 +3,7 @@
 namespace pounce {
 
 void Input::press(glm::vec2 at) {
+  if (listener_) listener_({InputWrite::Kind::Press, at, {}});
   if (held_) return moveTo(at);
   held_ = true;
   position_ = at;
@@ -11,19 +12,27 @@ void Input::press(glm::vec2 at) {
 }
 
 void Input::moveTo(glm::vec2 at) {
+  if (listener_) listener_({InputWrite::Kind::Move, at, {}});
   position_ = at;
   frame_.move(at);
   fixed_.move(at);
 }
 
 void Input::release() {
+  if (listener_) listener_({InputWrite::Kind::Release, {}, {}});
   if (!held_) return;
   held_ = false;
   frame_.release(position_);
   fixed_.release(position_);
 }
 
+void Input::setStick(glm::vec2 axes) {
+  if (listener_) listener_({InputWrite::Kind::Stick, axes, {}});
+  stick_ = axes;
+}
+
 void Input::setKey(const std::string& key, bool held) {
+  if (listener_) listener_({held ? InputWrite::Kind::KeyDown : InputWrite::Kind::KeyUp, {}, key});
   if (!held) {
     keys_.erase(key);
     return;

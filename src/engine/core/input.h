@@ -12,10 +12,19 @@
 
 #include <glm/vec2.hpp>
 
+#include <functional>
 #include <set>
 #include <string>
 
 namespace pounce {
+
+/// One call of Input's writers, as a recording of the play hears it.
+struct InputWrite {
+  enum class Kind { Press, Move, Release, Stick, KeyDown, KeyUp };
+  Kind kind = Kind::Press;
+  glm::vec2 value{0.0f};  ///< Press and Move: the point; Stick: the axes
+  std::string key;        ///< KeyDown, KeyUp
+};
 
 /// Held in Input, beside the keyboard's key names, while a key bound to pausing (Escape unless
 /// remapped) or a gamepad's Start button is down.
@@ -57,8 +66,12 @@ class Input {
   void press(glm::vec2 at);
   void moveTo(glm::vec2 at);
   void release();
-  void setStick(glm::vec2 axes) noexcept { stick_ = axes; }
+  void setStick(glm::vec2 axes);
   void setKey(const std::string& key, bool held);
+  /// Hears every writer's call before it acts (one listener: the replay recorder); empty: none.
+  void setWriteListener(std::function<void(const InputWrite&)> listener) {
+    listener_ = std::move(listener);
+  }
 
  private:
   [[nodiscard]] const InputEdges* edges() const noexcept {
@@ -72,6 +85,7 @@ class Input {
   InputLatch frame_;
   InputLatch fixed_;
   bool inFixedStep_ = false;
+  std::function<void(const InputWrite&)> listener_;
 };
 
 }  // namespace pounce
