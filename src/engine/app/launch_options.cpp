@@ -1,5 +1,9 @@
 #include "engine/app/launch_options.h"
 
+#include "engine/platform/analytics.h"
+#include "engine/platform/settings_store.h"
+#include "engine/window/key_bindings.h"
+
 #include "engine/core/float_chars.h"
 
 #include <fmt/format.h>
@@ -42,6 +46,16 @@ Examples:
   pounce --level 2
   pounce --headless --level 2 --frames 600 --events -
 )";
+
+// The files of the data folder, by the names their readers use.
+std::string dataFilesHelp() {
+  return fmt::format(
+      "\nFiles, in the data folder:\n"
+      "  {:<16} the saved settings and progress\n"
+      "  {:<16} the analytics events, one JSON object a line\n"
+      "  {:<16} the keys of the stick's directions and of pausing, e.g. {{\"pause\": [\"p\"]}}\n",
+      kSettingsFileName, kAnalyticsFileName, kKeyBindingsFileName);
+}
 
 // A whole number of at least `least`. CLI11's own positive-number check would print its upper
 // bound, the largest double, in full.
@@ -141,6 +155,10 @@ void addRunOptions(CLI::App& cmd, LaunchOptions& o, RawRunOptions& raw) {
                  "watch events; repeatable");
   cmd.add_option("--watch-every", o.watchEvery, "Frames between two watch events (default 1)")
       ->check(CLI::Range(1, 1000000));
+  cmd.add_option("--record", o.record,
+                 "Write the play as a replay FILE (each frame's step and input) for a bug report");
+  cmd.add_option("--replay", o.replay,
+                 "Play a replay FILE back, frame for frame (with --headless)");
   cmd.add_flag("-v,--verbose", o.verbose,
                "Print every log line to the terminal, the game's traces too (else warnings and "
                "errors only)");
@@ -153,7 +171,7 @@ void addRunOptions(CLI::App& cmd, LaunchOptions& o, RawRunOptions& raw) {
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
   CLI::App app("Pounce: guide a house cat through the rooms of a house.", "pounce");
   app.require_subcommand(0, 1);
-  app.footer(kHelpFooter);
+  app.footer(std::string(kHelpFooter) + dataFilesHelp());
   app.set_version_flag("--version", std::string("pounce ") + POUNCE_VERSION);
   LaunchOptions o;
   RawRunOptions raw;
@@ -248,6 +266,15 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     if (!o.safeArea)
       return fail("--safe-area expects X,Y,W,H: four numbers, W and H above 0, got \"" +
                   raw.safeArea + "\"");
+  }
+  if (!o.replay.empty()) {
+    if (o.mode != LaunchMode::Headless) return fail("--replay plays back headless: add --headless");
+    if (!o.input.empty() || raw.seed || raw.clock || o.level || !o.scene.empty() || o.width ||
+        o.height) {
+      return fail(
+          "--replay carries its own input, seed, clock, level, scene and size; drop --input, "
+          "--seed, --clock, --level, --scene, --width and --height");
+    }
   }
   if (!o.screenshot.empty() && o.mode == LaunchMode::Headless) {
     return fail("--screenshot needs a window or --offscreen; --headless draws nothing");
