@@ -90,6 +90,7 @@ TEST(ReplayFile, ACommandLineThatCannotPlayAReplayExitsWithTwo) {
   TempFolder scratch;
   const std::string replay = writeFile(scratch, "r.txt", kHeader + "0.016\n");
   const std::string big = writeFile(scratch, "big.txt", "");
+  const TempFolder data;
   std::filesystem::resize_file(big, MaxReplayBytes + 1);
   struct Case {
     std::vector<std::string> args;
@@ -100,6 +101,11 @@ TEST(ReplayFile, ACommandLineThatCannotPlayAReplayExitsWithTwo) {
            Case{{"play", "--headless", "--replay", replay, "--seed", "2"}, "carries its own"},
            Case{{"play", "--headless", "--replay", big}, "at most"},
            Case{{"play", "--headless", "--replay", scratch.path().string()}, "a folder"},
+           // A recording never overwrites the save it plays on, nor the replay it plays.
+           Case{{"play", "--headless", "--data-dir", data.path().string(), "--record",
+                 (data.path() / "settings.db").string()},
+                "is the settings store"},
+           Case{{"play", "--headless", "--replay", replay, "--record", replay}, "is the replay"},
        }) {
     const PounceRun run = runPounce(c.args, scratch, false);
     EXPECT_EQ(run.exitCode, 2) << run.err;

@@ -69,6 +69,7 @@ std::vector<OwnFile> ownFiles(const LaunchOptions& options, const fs::path& scen
       {sceneFile, "the scene file"},
   };
   if (!options.input.empty()) own.push_back({options.input, "the input script"});
+  if (!options.replay.empty()) own.push_back({options.replay, "the replay"});
   return own;
 }
 
@@ -85,6 +86,7 @@ std::string outputsOverOwnFiles(const LaunchOptions& options, const fs::path& sc
   if (!options.events.empty() && options.events != "-")
     outputs.push_back({"--events", options.events});
   if (!options.screenshot.empty()) outputs.push_back({"--screenshot", options.screenshot});
+  if (!options.record.empty()) outputs.push_back({"--record", options.record});
   for (const Output& out : outputs) {
     for (const OwnFile& file : own) {
       if (sameFile(out.path, file.path)) {
