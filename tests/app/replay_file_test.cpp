@@ -37,6 +37,8 @@ TEST(ReplayFile, ABadLineIsRefusedNamingTheFileAndLine) {
     EXPECT_EQ(read.error.rfind("r.txt:" + std::to_string(c.line) + ": ", 0), 0u) << read.error;
     EXPECT_NE(read.error.find(c.expected), std::string::npos) << read.error;
   }
+  const ReplayRead blanks = parseReplay(kHeader + " \r\n\t\n0.016\n", "r.txt");
+  EXPECT_TRUE(blanks.replay) << "lines of blanks are skipped: " << blanks.error;
   const ReplayRead noClock = parseReplay("pounce-replay 1\nseed 1\n0.016\n", "r.txt");
   EXPECT_NE(noClock.error.find("clock"), std::string::npos) << noClock.error;
 }

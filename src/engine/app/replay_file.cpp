@@ -191,6 +191,7 @@ ReplayRead parseReplay(const std::string& text, const std::filesystem::path& fil
       continue;
     }
     const std::vector<std::string> words = wordsOf(line);
+    if (words.empty()) continue;  // blanks only
     const bool isFrame = (words[0][0] >= '0' && words[0][0] <= '9') || words[0][0] == '.';
     if (!isFrame) {
       if (!replay.frames.empty()) {
