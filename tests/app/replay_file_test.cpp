@@ -23,6 +23,7 @@ TEST(ReplayFile, ABadLineIsRefusedNamingTheFileAndLine) {
            Case{kHeader + "2\n", "a time step", 5},
            Case{kHeader + "0.016 stick 1.5 0\n", "two axes", 5},
            Case{kHeader + "0.016 at 1e9 0\n", "a point in pixels", 5},
+           Case{kHeader + "0.016 down\n", "a point in pixels", 5},
            Case{kHeader + "0.016 jump\n", "one of at, down, up", 5},
            Case{kHeader + "0.016 key+\n", "a key name", 5},
            Case{kHeader + "0.016 focus 2\n", "focus 0 or 1", 5},
@@ -53,7 +54,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
   ReplayFrame first;
   first.step = 1.0 / 144.0;
   first.ops = {
-      {ReplayOpKind::At, {270.25f, 0.1f}, {}},     {ReplayOpKind::Down, {}, {}},
+      {ReplayOpKind::At, {270.25f, 0.1f}, {}},     {ReplayOpKind::Down, {-3.5f, 1e5f}, {}},
       {ReplayOpKind::KeyDown, {}, "pause action"}, {ReplayOpKind::KeyDown, {}, "100%"},
       {ReplayOpKind::Focus, {0.0f, 0.0f}, {}},     {ReplayOpKind::Size, {540.0f, 960.0f}, {}}};
   ReplayFrame second;

@@ -12,6 +12,12 @@ ReplayRecorder::~ReplayRecorder() {
 }
 
 void ReplayRecorder::noteWrite(const InputWrite& write) {
+  // The window writes every key's state each frame; a write that changes nothing is left out.
+  const bool held = services_.input.keyHeld(write.key);
+  if ((write.kind == InputWrite::Kind::KeyDown && held) ||
+      (write.kind == InputWrite::Kind::KeyUp && !held)) {
+    return;
+  }
   ReplayOp op;
   op.value = write.value;
   op.key = write.key;

@@ -53,6 +53,7 @@ Session::Session(const LaunchOptions& options, const GameDefinition& game)
 Session::~Session() {
   // The scene goes first, then the services and systems it used, then the loop.
   if (loop_) loop_->unload();
+  recorder_.reset();  // it listens to the loop's input
   engine_.reset();
   loop_.reset();
   log::setListener({});
