@@ -13,7 +13,6 @@ using pounce::Scene;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
 const glm::vec3 kCameraStart{0.0f, 5.0f, -10.0f};  // the cat starts at the origin
 
 struct Axes {
