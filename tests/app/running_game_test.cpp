@@ -2,25 +2,21 @@
 // reader of its events that goes away, and a second game started on its data folder.
 #include "support/run_pounce.h"
 #include "support/spawned_pounce.h"
+#include "support/virtual_display.h"
 
 #include "engine/platform/settings_store.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstring>
 #include <fstream>
 #include <thread>
 
 #include <gtest/gtest.h>
-
-extern char** environ;
 
 namespace pounce::testing {
 namespace {
@@ -78,53 +74,13 @@ TEST_F(RunningGame, ASignalEndsTheRunInOrder) {
   }
 }
 
-// An X server of its own for a game in a window, when Xvfb is installed.
-class VirtualDisplay {
- public:
-  VirtualDisplay() {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return;
-    const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> words = {"Xvfb", "-displayfd", fd,  "-nolisten",
-                                      "tcp",  "-screen",    "0", "640x480x24"};
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_adddup2(&files, fds[1], fds[1]);  // kept open across the exec
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawnp(&pid_, "Xvfb", &files, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&files);
-    ::close(fds[1]);
-    pollfd ready{fds[0], POLLIN, 0};
-    char number[16] = {};
-    if (pid_ > 0 && ::poll(&ready, 1, 20000) == 1 && ::read(fds[0], number, 15) > 0)
-      name_ = ":" + std::string(number, std::strcspn(number, "\n"));
-    ::close(fds[0]);
-  }
-  ~VirtualDisplay() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  VirtualDisplay(const VirtualDisplay&) = delete;
-  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-  /// Empty when there is none.
-  [[nodiscard]] const std::string& name() const { return name_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
-
 // The window's own library has signal handlers of its own; the game's are in place first.
 TEST_F(RunningGame, ASignalEndsAGameInAWindowInOrder) {
-  const VirtualDisplay display;
+  const VirtualDisplay display{640, 480};
   if (display.name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
   SpawnedPounce game({"play", "--data-dir", data.path().string(), "--events", events.string()},
                      scratch, {"DISPLAY=" + display.name(), "SDL_VIDEODRIVER=x11"});
-  ASSERT_TRUE(game.waitForFile(store));
+  ASSERT_TRUE(game.waitForFile(store)) << game.wait().err;
   std::this_thread::sleep_for(500ms);
   const PounceRun second = runPounce({"play", "--data-dir", data.path().string(), "--frames", "2"},
                                      scratch, false, {"DISPLAY=" + display.name()});

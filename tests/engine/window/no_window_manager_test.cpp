@@ -2,7 +2,7 @@
 // the window keeps its size, and the game must keep drawing into that size.
 #include "engine/window/window.h"
 
-#include "virtual_display.h"
+#include "support/virtual_display.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

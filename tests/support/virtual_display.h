@@ -20,6 +20,9 @@ class VirtualDisplay {
   [[nodiscard]] const std::string& name() const noexcept { return name_; }
 
  private:
+  /// Starts a server on display `number`; true once it accepts clients.
+  bool start(int number, const std::string& screen);
+
   pid_t server_ = -1;
   std::string name_;
 };
