@@ -54,6 +54,6 @@ set(PNG_FOUND TRUE)
 
 # Exceptions are thrown and caught (the command line, the material reader).
 add_compile_options(-fexceptions)
-# libc++ 13 has the coroutine library only as a technical specification, which clang 14 warns of.
+# libc++ 13 has the coroutine library only under std::experimental, which clang 14 warns of.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)

@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <utility>
 
-// libc++ 13 (the web build's) has the coroutine library only as a technical specification.
+// libc++ 13 (the web build's) has the coroutine library only under std::experimental.
 #if __has_include(<coroutine>)
 #include <coroutine>
 namespace pounce::coro {
