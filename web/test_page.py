@@ -205,6 +205,50 @@ def screenshots(base, root):
     print(f"web screenshots: {shots / 'web_menu.png'}, {shots / 'web_level.png'}")
 
 
+# Lets the test hide and show the page as a phone's home button would: document.hidden follows
+# window.pounceHide(flag), and the run is hidden the moment it starts.
+HIDE_ON_START = """
+(() => {
+  let hidden = false;
+  Object.defineProperty(document, "hidden", {get: () => hidden});
+  Object.defineProperty(document, "visibilityState", {get: () => hidden ? "hidden" : "visible"});
+  window.pounceHide = (flag) => {
+    hidden = flag;
+    document.dispatchEvent(new Event("visibilitychange"));
+  };
+  const wrap = setInterval(() => {
+    if (typeof Module === "undefined" || !Module.onRunStarted) return;
+    clearInterval(wrap);
+    const started = Module.onRunStarted;
+    Module.onRunStarted = () => { started(); window.pounceHide(true); window.pounceStarted = true; };
+  }, 1);
+})();
+"""
+
+
+def check_hidden_pause(base):
+    """A hidden page runs no game frames; shown again, the run goes on to its end."""
+    browser = Browser()
+    try:
+        browser.call("Page.addScriptToEvaluateOnNewDocument", source=HIDE_ON_START)
+        browser.navigate(f"{base}/index.html?level=1&input=/bots/catch_mouse.txt&frames=120&fps=60")
+        deadline = time.time() + 120
+        while not browser.evaluate("!!window.pounceStarted"):
+            if time.time() > deadline:
+                raise RuntimeError("hidden page: the run did not start")
+            time.sleep(0.1)
+        line = browser.wait_console("pounce-result ", 4)
+        if line:
+            raise RuntimeError(f"hidden page: the run went on while hidden ({line})")
+        browser.evaluate("window.pounceHide(false)")
+        line = browser.wait_console("pounce-result ", 60)
+        if not line or json.loads(line[len("pounce-result "):]).get("frame") != 120:
+            raise RuntimeError(f"hidden page: shown again, the run did not end ({line})")
+    finally:
+        browser.close()
+    print("web hidden page: paused while hidden, went on when shown")
+
+
 READ_SAVED_FILE = """
 new Promise((resolve, reject) => {
   const open = indexedDB.open("/persist");
@@ -294,7 +338,8 @@ def main():
     failures = 0
     try:
         failures += play_bots(base, root, levels)
-        for check in (lambda: screenshots(base, root), lambda: check_reload(base, tests_mount)):
+        for check in (lambda: screenshots(base, root), lambda: check_reload(base, tests_mount),
+                      lambda: check_hidden_pause(base)):
             try:
                 check()
             except Exception as e:  # a failed check is reported and counted, the others still run

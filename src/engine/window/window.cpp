@@ -264,6 +264,15 @@ void Window::windowEvent(const SDL_Event& e, WindowEvents& out) {
     case SDL_WINDOWEVENT_MAXIMIZED:
       minimised_ = false;
       break;
+#ifdef __EMSCRIPTEN__
+    // The page was hidden (another tab, the phone's home screen) or shown again.
+    case SDL_WINDOWEVENT_HIDDEN:
+      minimised_ = true;
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+      minimised_ = false;
+      break;
+#endif
     case SDL_WINDOWEVENT_FOCUS_LOST:
       focused_ = false;
       break;
